@@ -1,0 +1,58 @@
+#include "ioerror.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace vantorel {
+
+InOutError::InOutError(int code) : LoadError(messageFor(code)), code_(code) {}
+
+std::string InOutError::messageFor(int code) {
+    switch (code) {
+    case 2:
+        return "File not found";
+    case 3:
+        return "Invalid filename";
+    case 4:
+        return "Too many open files";
+    case 5:
+        return "File access denied";
+    default:
+        return "I/O error " + std::to_string(code);
+    }
+}
+
+namespace {
+
+bool parentFolderExists(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+int InOutError::codeFromErrno(int err, const std::string& path) {
+    switch (err) {
+    case ENOENT:
+        // A missing folder on the way to the file is reported as a bad name,
+        // a missing file in an existing folder as not found.
+        return parentFolderExists(path) ? 2 : 3;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return 3;
+    case EMFILE:
+    case ENFILE:
+        return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+        return 5;
+    default:
+        return kReadFaultCode;
+    }
+}
+
+} // namespace vantorel

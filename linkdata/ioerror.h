@@ -1,0 +1,35 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vantorel {
+
+/// A data file could not be read; the message is what the user is shown.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// A data file could not be opened or read, with the error number that picks
+/// the message (2 "File not found", 3 "Invalid filename", 4 "Too many open
+/// files", 5 "File access denied", any other "I/O error <n>").
+class InOutError : public LoadError {
+public:
+    explicit InOutError(int code);
+    int code() const { return code_; }
+
+    /// The message shown for an error number.
+    static std::string messageFor(int code);
+
+    /// The error number for an `errno` value from opening or reading `path`.
+    static int codeFromErrno(int err, const std::string& path);
+
+private:
+    int code_;
+};
+
+/// Error numbers used for failures outside the four named ones.
+inline constexpr int kReadFaultCode = 100; ///< the disk could not be read
+
+} // namespace vantorel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "linkstate.h"
+
+#include <optional>
+#include <string>
+
+namespace vantorel {
+
+/// Reads the catalog file into CatalogTable from index 1, one name per line
+/// with every blank removed and empty lines ignored; CatalogCount becomes the
+/// number of names. Without a catalog file CatalogCount is 0.
+///
+/// Throws InOutError when the file exists but cannot be read, and LoadError
+/// for more names than the table holds; CatalogCount is then not updated.
+void LoadCatalog(LinkState& state);
+
+/// Reads the library file and then each existing member file of the catalog
+/// into LibraryTable from index 1. ListCount becomes the number of records,
+/// RecordCursor 1, and ListShown 1 when there is a record, else 0.
+///
+/// Throws as ReadLinkListFile; ListCount and ListShown are then not updated.
+void LoadLibrary(LinkState& state);
+
+/// The member file a catalog name stands for: the program's folder, the name
+/// and ".txt". "\" in the name separates folders like "/". A name that could
+/// lead outside the program's folder (absolute, with a ".." part, or holding
+/// a NUL byte) names no file.
+std::optional<std::string> MemberFilePath(const std::string& programDir,
+                                          const std::string& catalogName);
+
+/// True when `path` exists and is not a folder.
+bool FileExists(const std::string& path);
+
+} // namespace vantorel

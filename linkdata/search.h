@@ -1,0 +1,19 @@
+#pragma once
+
+#include "linkstate.h"
+
+#include <string_view>
+
+namespace vantorel {
+
+/// True when the bytes of `keyword` stand contiguously somewhere in `text`.
+/// An empty keyword occurs nowhere.
+bool Occurs(std::string_view keyword, std::string_view text);
+
+/// Copies the LibraryTable records 1..ListCount whose lower-cased title holds
+/// the lower-cased `first` keyword (and `second`, when that is not empty)
+/// into ResultTable from index 1, in library order. ListCount becomes the
+/// number selected and RecordCursor 1; ListShown is left alone.
+void SelectByKeywords(LinkState& state, std::string_view first, std::string_view second);
+
+} // namespace vantorel

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace vantorel {
+
+/// Reads a data file line by line, as bytes.
+///
+/// A line ends at LF or CR LF; a carriage return is never part of a line's
+/// text (a lone one is dropped). A Ctrl-Z byte ends the text: where a line
+/// would begin it is the end of the file, inside a line it ends that line's
+/// text and the rest of the line is passed over. Lines have no length limit
+/// and no byte-order mark or code page is interpreted.
+///
+/// Opening or reading failures throw InOutError.
+class TextFile {
+public:
+    /// Opens `path` for reading.
+    explicit TextFile(const std::string& path);
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    /// True when no byte is left or the next byte is a Ctrl-Z.
+    bool atEnd();
+
+    /// Replaces `line` with the next line's text; at the end it becomes empty.
+    void readLine(std::string& line);
+
+    /// Closes the file; later calls see the end.
+    void close();
+
+private:
+    bool fill();
+    void appendText(std::string& line, const char* from, const char* to);
+
+    std::string path_;
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
+};
+
+} // namespace vantorel
