@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include "cp936.h"
+#include "library.h"
 
 #include <string>
 
@@ -30,6 +31,12 @@ void SelectByKeywords(LinkState& state, std::string_view first, std::string_view
     }
     state.RecordCursor = 1;
     state.ListCount = state.LabelCursor - 1;
+}
+
+void SearchLibrary(LinkState& state, std::string_view first, std::string_view second) {
+    LoadCatalog(state);
+    LoadLibrary(state);
+    SelectByKeywords(state, first, second);
 }
 
 } // namespace vantorel

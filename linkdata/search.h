@@ -16,4 +16,9 @@ bool Occurs(std::string_view keyword, std::string_view text);
 /// number selected and RecordCursor 1; ListShown is left alone.
 void SelectByKeywords(LinkState& state, std::string_view first, std::string_view second);
 
+/// The loading and selection of a search: LoadCatalog, LoadLibrary, then
+/// SelectByKeywords. Afterwards ResultTable holds the selected records,
+/// ListCount their number, and ListShown is 1 when the library held a record.
+void SearchLibrary(LinkState& state, std::string_view first, std::string_view second);
+
 } // namespace vantorel

@@ -1,5 +1,6 @@
 #include "linkdata/ioerror.h"
 #include "linkdata/library.h"
+#include "linkdata/search.h"
 
 #include "tempfolder.h"
 
@@ -101,6 +102,21 @@ TEST(MemberFilePath, FormsPathsInsideTheProgramFolderOnly) {
     for (const char* unsafe : {"/etc/passwd", "\\\\host\\share", "..", "../a", "a/../../b", "a\\..\\b"})
         EXPECT_EQ(MemberFilePath(dir, unsafe), std::nullopt) << unsafe;
     EXPECT_EQ(MemberFilePath(dir, std::string("a\0b", 3)), std::nullopt);
+}
+
+TEST_F(Library, SearchReadsEveryFileAnew) {
+    folder.write("vtwzk.txt", "Alpha\nhttp://a\n");
+    folder.write("vtml.txt", "m\n");
+    folder.write("m.txt", "alphabet\nhttp://m\n");
+    SearchLibrary(state, "ALPHA", "");
+    EXPECT_EQ(state.ListCount, 2);
+    EXPECT_EQ(state.ResultTable[2].Address, "http://m");
+
+    folder.write("m.txt", "beta\nhttp://b\n");
+    SearchLibrary(state, "alpha", "");
+    EXPECT_EQ(state.ListCount, 1);
+    EXPECT_EQ(state.ListShown, 1);
+    EXPECT_EQ(state.RecordCursor, 1);
 }
 
 TEST_F(Library, EmptyLibraryGivesNothingShown) {
