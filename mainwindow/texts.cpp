@@ -1,0 +1,17 @@
+#include "texts.h"
+
+#include "linkdata/cp936.h"
+
+namespace vantorel::texts {
+
+const std::string& placeholder() {
+    static const std::string text = cp936::fromUtf8("搜索，从身边开始");
+    return text;
+}
+
+const std::string& aboutTitle() {
+    static const std::string text = cp936::fromUtf8("Vantorel 2013预览版 OB 2012.12.24");
+    return text;
+}
+
+} // namespace vantorel::texts

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace vantorel::texts {
+
+// The program's own texts. Those that go into the link tables or the input
+// boxes are code page 936 bytes; window captions are Qt strings.
+
+/// Caption of the main window.
+inline const QString kWindowCaption = QStringLiteral("Vantorel2013预览版");
+/// The title over the input box.
+inline constexpr char kTitleCaption[] = "V  a  n  t  o  r  e  l";
+/// The tray icon's tip.
+inline constexpr char kTrayTip[] = "Vantorel";
+
+/// The first input box's start text, in code page 936.
+const std::string& placeholder();
+/// Title of the about entry, in code page 936.
+const std::string& aboutTitle();
+
+/// Address of the about entry: the product's home page.
+inline constexpr char kHomePageAddress[] = "http://vantorel.org/";
+/// The web search page that the "b" command opens.
+inline constexpr char kSearchPageAddress[] = "http://www.baidu.com/";
+
+} // namespace vantorel::texts

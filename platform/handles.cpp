@@ -1,0 +1,57 @@
+#include "handles.h"
+
+#include <map>
+
+namespace vantorel::platform {
+
+namespace {
+
+constexpr HWND kApplicationHandle = 0x10;
+
+std::map<HWND, TForm*>& windows() {
+    static std::map<HWND, TForm*> table;
+    return table;
+}
+
+std::map<HICON, QIcon>& icons() {
+    static std::map<HICON, QIcon> table;
+    return table;
+}
+
+// Handles are small even numbers, as the window system hands them out;
+// 0 stays "none" and the application's handle is never given to a form.
+std::uint32_t nextHandle() {
+    static std::uint32_t last = kApplicationHandle;
+    last += 2;
+    return last;
+}
+
+} // namespace
+
+HWND registerWindow(TForm* form) {
+    const HWND handle = nextHandle();
+    windows()[handle] = form;
+    return handle;
+}
+
+void unregisterWindow(HWND handle) { windows().erase(handle); }
+
+TForm* windowFromHandle(HWND handle) {
+    const auto found = windows().find(handle);
+    return found == windows().end() ? nullptr : found->second;
+}
+
+HWND applicationHandle() { return kApplicationHandle; }
+
+HICON registerIcon(const QIcon& icon) {
+    const HICON handle = nextHandle();
+    icons()[handle] = icon;
+    return handle;
+}
+
+QIcon iconFromHandle(HICON handle) {
+    const auto found = icons().find(handle);
+    return found == icons().end() ? QIcon() : found->second;
+}
+
+} // namespace vantorel::platform

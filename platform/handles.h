@@ -1,0 +1,26 @@
+#pragma once
+
+#include "winapi.h"
+
+#include <QIcon>
+
+namespace vantorel::platform {
+
+class TForm;
+
+/// Gives `form` a window handle, unique for the life of the process.
+HWND registerWindow(TForm* form);
+/// Forgets the handle of a window that is going away.
+void unregisterWindow(HWND handle);
+/// The window a handle stands for, or nullptr.
+TForm* windowFromHandle(HWND handle);
+
+/// The handle of the application's own window: it owns no form and takes no messages.
+HWND applicationHandle();
+
+/// Gives `icon` a handle that the tray can draw, for the life of the process.
+HICON registerIcon(const QIcon& icon);
+/// The icon a handle stands for; a null icon for an unknown handle.
+QIcon iconFromHandle(HICON handle);
+
+} // namespace vantorel::platform

@@ -1,0 +1,52 @@
+#include "tedit.h"
+
+#include "linkdata/cp936.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace vantorel::platform {
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+std::string TEdit::Text() const { return cp936::fromUtf8(text().toStdString()); }
+
+void TEdit::setText(const std::string& text) {
+    QLineEdit::setText(QString::fromStdString(cp936::toUtf8(text)));
+}
+
+bool TEdit::takeKey(const QString& text) {
+    if (text.isEmpty() || !OnKeyPress)
+        return true;
+    const std::string encoded = cp936::fromUtf8(text.toStdString());
+    char key = encoded.empty() ? '?' : encoded.front();
+    OnKeyPress(key);
+    return key != 0;
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (takeKey(event->text()))
+        QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (takeKey(event->commitString()))
+        QLineEdit::inputMethodEvent(event);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (!autoSelect_ && hasSelectedText())
+        deselect();
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    const int start = selectionStart();
+    const int length = selectionLength();
+    QLineEdit::focusOutEvent(event);
+    if (!hideSelection_ && start >= 0 && !hasSelectedText())
+        setSelection(start, length);
+}
+
+} // namespace vantorel::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+#include <string>
+
+namespace vantorel::platform {
+
+/// A one-line input box whose text is code page 936.
+///
+/// Every key press that produces characters (printable ones, Enter, Esc,
+/// Backspace, control characters, text committed by an input method) first
+/// goes to OnKeyPress with its character; setting the character to 0
+/// swallows it, so the box never sees it. Keys that produce no character
+/// (arrows, Home, Shift, Tab) do not reach OnKeyPress.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    std::string Text() const;
+    void setText(const std::string& text);
+
+    /// Off: entering the box with Tab selects nothing.
+    void setAutoSelect(bool on) { autoSelect_ = on; }
+    /// Off: a selection stays when the box loses the focus.
+    void setHideSelection(bool on) { hideSelection_ = on; }
+
+    /// Called before the box takes a key's character; the character is the
+    /// first byte of its code page 936 form.
+    std::function<void(char& key)> OnKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    /// Runs OnKeyPress for typed `text`; false when the key was swallowed.
+    bool takeKey(const QString& text);
+
+    bool autoSelect_ = true;
+    bool hideSelection_ = true;
+};
+
+} // namespace vantorel::platform

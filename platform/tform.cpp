@@ -1,0 +1,145 @@
+#include "tform.h"
+
+#include "handles.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+namespace vantorel::platform {
+
+TForm::TForm(QWidget* parent)
+    : QWidget(parent), handle_(registerWindow(this)), scroll_(new QScrollArea(this)),
+      client_(new QWidget) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(false);
+    scroll_->setWidget(client_);
+    scroll_->viewport()->installEventFilter(this);
+    client_->setObjectName("clientArea");
+}
+
+TForm::~TForm() { unregisterWindow(handle_); }
+
+void TForm::setIcon(const QIcon& icon) {
+    setWindowIcon(icon);
+    iconHandle_ = registerIcon(icon);
+}
+
+void TForm::Dispatch(TMessage& message) {
+    DefWindowProcA(handle_, message.Msg, message.WParam, message.LParam);
+}
+
+void TForm::minimizeOrdinarily() {
+    minimizingOrdinarily_ = true;
+    showMinimized();
+}
+
+void TForm::updateScrollRange() {
+    // The client area covers the visible part and every control, so the
+    // scroll bars appear exactly when a control reaches past the window.
+    QSize size = scroll_->viewport()->size();
+    for (const QObject* child : client_->children()) {
+        const auto* control = qobject_cast<const QWidget*>(child);
+        if (control && !control->isHidden())
+            size = size.expandedTo(QSize(control->geometry().right() + 1,
+                                         control->geometry().bottom() + 1));
+    }
+    client_->resize(size);
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateScrollRange();
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
+        updateScrollRange();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool nowMinimized = windowState() & Qt::WindowMinimized;
+    if (!nowMinimized) {
+        minimizingOrdinarily_ = false;
+        return;
+    }
+    if (minimizingOrdinarily_ || change->oldState() & Qt::WindowMinimized)
+        return;
+    // The window manager minimized the window: leave the minimized state
+    // again so the window keeps its size state, and deliver the command.
+    stateBeforeMinimize_ = change->oldState();
+    QTimer::singleShot(0, this, [this] {
+        setWindowState(stateBeforeMinimize_ & ~Qt::WindowMinimized);
+        SendMessageA(handle_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    });
+}
+
+LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    TForm* form = windowFromHandle(handle);
+    if (!form)
+        return 0;
+    TMessage msg{message, wParam, lParam, 0};
+    form->Dispatch(msg);
+    return msg.Result;
+}
+
+void PostMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+    TForm* form = windowFromHandle(handle);
+    if (!form)
+        return;
+    QTimer::singleShot(0, form, [handle, message, wParam, lParam] {
+        SendMessageA(handle, message, wParam, lParam);
+    });
+}
+
+LRESULT DefWindowProcA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM) {
+    TForm* form = windowFromHandle(handle);
+    if (!form || message != WM_SYSCOMMAND)
+        return 0;
+    switch (wParam & 0xFFF0) {
+    case SC_MINIMIZE:
+        form->minimizeOrdinarily();
+        break;
+    case SC_MAXIMIZE:
+        form->showMaximized();
+        break;
+    case SC_RESTORE:
+        form->showNormal();
+        break;
+    case SC_CLOSE:
+        form->close();
+        break;
+    case SC_MOVE:
+        if (form->windowHandle())
+            form->windowHandle()->startSystemMove();
+        break;
+    case SC_SIZE:
+        if (form->windowHandle())
+            form->windowHandle()->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+} // namespace vantorel::platform

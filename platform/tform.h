@@ -1,0 +1,72 @@
+#pragma once
+
+#include "winapi.h"
+
+#include <QWidget>
+
+class QScrollArea;
+
+namespace vantorel::platform {
+
+/// A top-level window that takes window messages by number.
+///
+/// Controls are placed on clientArea() at client coordinates; the client
+/// area scrolls when they reach past the visible part. A minimize made by
+/// the window manager arrives as a WM_SYSCOMMAND SC_MINIMIZE message, as the
+/// minimize button's command would; a minimize that the program itself asks
+/// for through DefWindowProcA does not.
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* parent = nullptr);
+    ~TForm() override;
+
+    /// The window's handle, the same for its whole life.
+    HWND Handle() const { return handle_; }
+    /// The handle of the window's icon, for the tray.
+    HICON IconHandle() const { return iconHandle_; }
+    void setIcon(const QIcon& icon);
+
+    /// The widget that controls and labels are placed on.
+    QWidget* clientArea() const { return client_; }
+
+    /// Handles a message sent to the window. The default passes it to DefWindowProcA.
+    virtual void Dispatch(TMessage& message);
+
+    /// Minimizes the window the ordinary way, not into the tray.
+    void minimizeOrdinarily();
+
+    /// Sizes the client area to hold every control; call after placing controls.
+    void updateScrollRange();
+
+signals:
+    /// The window was closed.
+    void closed();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    HWND handle_;
+    HICON iconHandle_ = 0;
+    QScrollArea* scroll_;
+    QWidget* client_;
+    bool minimizingOrdinarily_ = false;
+    Qt::WindowStates stateBeforeMinimize_ = Qt::WindowNoState;
+};
+
+/// Sends a message to the window of `handle` and returns its result; 0 for an unknown handle.
+LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+
+/// Queues a message for the window of `handle`, delivered from the event loop.
+void PostMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+
+/// Carries out a message as the window system does for any window. For
+/// WM_SYSCOMMAND the command is read with its four low bits masked: minimize,
+/// maximize, restore, close, move and size; other messages do nothing.
+LRESULT DefWindowProcA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam);
+
+} // namespace vantorel::platform
