@@ -77,19 +77,23 @@ void TForm::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange)
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-    const bool nowMinimized = windowState() & Qt::WindowMinimized;
-    if (!nowMinimized) {
+    if (!(windowState() & Qt::WindowMinimized)) {
         minimizingOrdinarily_ = false;
         return;
     }
     if (minimizingOrdinarily_ || change->oldState() & Qt::WindowMinimized)
         return;
-    // The window manager minimized the window: leave the minimized state
-    // again so the window keeps its size state, and deliver the command.
-    stateBeforeMinimize_ = change->oldState();
-    QTimer::singleShot(0, this, [this] {
-        setWindowState(stateBeforeMinimize_ & ~Qt::WindowMinimized);
-        SendMessageA(handle_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    // The window manager minimized the window: that is the minimize command.
+    const Qt::WindowStates before = change->oldState();
+    QTimer::singleShot(0, this, [this, before] {
+        if (!(windowState() & Qt::WindowMinimized))
+            return;
+        if (!isHidden())
+            SendMessageA(handle_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        // Gone into the tray: leave the minimized state, so that the window
+        // comes back in the size state it had.
+        if (isHidden())
+            setWindowState(before & ~Qt::WindowMinimized);
     });
 }
 

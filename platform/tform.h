@@ -55,7 +55,6 @@ private:
     QScrollArea* scroll_;
     QWidget* client_;
     bool minimizingOrdinarily_ = false;
-    Qt::WindowStates stateBeforeMinimize_ = Qt::WindowNoState;
 };
 
 /// Sends a message to the window of `handle` and returns its result; 0 for an unknown handle.

@@ -2,7 +2,7 @@
 #include "linkdata/linklistfile.h"
 #include "linkdata/textfile.h"
 
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

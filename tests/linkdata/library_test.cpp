@@ -2,7 +2,7 @@
 #include "linkdata/library.h"
 #include "linkdata/search.h"
 
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

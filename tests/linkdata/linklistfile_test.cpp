@@ -1,7 +1,7 @@
 #include "linkdata/ioerror.h"
 #include "linkdata/linklistfile.h"
 
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "linkdata/textfile.h"
 
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,148 @@
+#pragma once
+
+// Shared set-up of the window tests: a program folder with data files, a
+// fresh LinkState and TForm1, and recorders in place of the shell and the
+// tray so tests see every call.
+
+#include "linkdata/cp936.h"
+#include "mainwindow/unit1.h"
+#include "platform/shell.h"
+#include "platform/trayicon.h"
+#include "support/tempfolder.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantorel::test {
+
+/// Records ShellExecuteA calls instead of opening anything.
+class ShellRecorder {
+public:
+    ShellRecorder() {
+        previous_ = platform::setShellExecuteHandler([this](const platform::ShellExecuteCall& call) {
+            calls.push_back(call);
+            return result;
+        });
+    }
+    ~ShellRecorder() { platform::setShellExecuteHandler(previous_); }
+    ShellRecorder(const ShellRecorder&) = delete;
+    ShellRecorder& operator=(const ShellRecorder&) = delete;
+
+    std::vector<platform::ShellExecuteCall> calls;
+    std::intptr_t result = 42;
+
+private:
+    platform::ShellExecuteHandler previous_;
+};
+
+/// Records Shell_NotifyIconA calls and keeps track of the icons a real tray would show.
+class TrayRecorder {
+public:
+    TrayRecorder() {
+        previous_ = platform::setNotifyIconHandler(
+            [this](std::uint32_t message, const platform::NotifyIconData& data) {
+                calls.emplace_back(message, data);
+                if (!trayExists)
+                    return false;
+                if (message == platform::NIM_ADD)
+                    return ++icons == 1 ? true : (--icons, false);
+                if (message == platform::NIM_DELETE && icons > 0)
+                    return --icons, true;
+                return false;
+            });
+    }
+    ~TrayRecorder() { platform::setNotifyIconHandler(previous_); }
+    TrayRecorder(const TrayRecorder&) = delete;
+    TrayRecorder& operator=(const TrayRecorder&) = delete;
+
+    std::vector<std::pair<std::uint32_t, platform::NotifyIconData>> calls;
+    bool trayExists = true;
+    int icons = 0;
+
+private:
+    platform::NotifyIconHandler previous_;
+};
+
+/// What an error report showed.
+struct ShownReport {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+/// Answers every error report shown while it lives with OK, and keeps what they showed.
+class ReportCatcher {
+public:
+    ReportCatcher() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                reports.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+    std::vector<ShownReport> reports;
+
+private:
+    QTimer timer_;
+};
+
+/// A program folder with data files and the main window on it.
+class FormFixture {
+public:
+    /// Writes a data file; `utf8` is stored in code page 936.
+    void write(const std::string& name, const std::string& utf8) {
+        folder.write(name, cp936::fromUtf8(utf8));
+    }
+
+    /// Creates the window as the program does, running FormCreate.
+    TForm1& create() {
+        state = std::make_unique<LinkState>();
+        form = std::make_unique<TForm1>(*state, folder.dir());
+        return *form;
+    }
+
+    /// The list labels shown, in slot order.
+    std::vector<platform::TLabel*> listLabels() const {
+        std::vector<platform::TLabel*> labels;
+        for (auto* label : form->clientArea()->findChildren<platform::TLabel*>(
+                 QString(), Qt::FindDirectChildrenOnly))
+            if (label != form->Label1)
+                labels.push_back(label);
+        std::sort(labels.begin(), labels.end(),
+                  [](auto* a, auto* b) { return a->y() < b->y(); });
+        return labels;
+    }
+
+    /// The captions of the list labels, decoded, in slot order.
+    QStringList captions() const {
+        QStringList texts;
+        for (auto* label : listLabels())
+            texts << label->shownText();
+        return texts;
+    }
+
+    TempFolder folder;
+    ShellRecorder shell;
+    TrayRecorder tray;
+    std::unique_ptr<LinkState> state;
+    std::unique_ptr<TForm1> form;
+};
+
+/// Link list file text of `count` records "<prefix> i" / "http://<prefix>/i".
+inline std::string numberedLinks(const std::string& prefix, int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += prefix + " " + std::to_string(i) + "\nhttp://" + prefix + "/" + std::to_string(i) + "\n";
+    return text;
+}
+
+} // namespace vantorel::test
