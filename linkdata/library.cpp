@@ -1,5 +1,6 @@
 #include "library.h"
 
+#include "cp936.h"
 #include "ioerror.h"
 #include "linklistfile.h"
 #include "textfile.h"
@@ -16,7 +17,8 @@ bool FileExists(const std::string& path) {
 
 std::optional<std::string> MemberFilePath(const std::string& programDir,
                                           const std::string& catalogName) {
-    std::string relative = catalogName;
+    // Catalog names are code page 936 text; file names here are UTF-8.
+    std::string relative = cp936::toUtf8(catalogName);
     std::replace(relative.begin(), relative.end(), '\\', '/');
     if (relative.empty() || relative.find('\0') != std::string::npos || relative.front() == '/')
         return std::nullopt;

@@ -23,7 +23,7 @@ void LoadCatalog(LinkState& state);
 void LoadLibrary(LinkState& state);
 
 /// The member file a catalog name stands for: the program's folder, the name
-/// and ".txt". "\" in the name separates folders like "/". A name that could
+/// (as a UTF-8 file name) and ".txt". "\" in the name separates folders like "/". A name that could
 /// lead outside the program's folder (absolute, with a ".." part, or holding
 /// a NUL byte) names no file.
 std::optional<std::string> MemberFilePath(const std::string& programDir,

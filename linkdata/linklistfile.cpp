@@ -1,5 +1,6 @@
 #include "linklistfile.h"
 
+#include "cp936.h"
 #include "ioerror.h"
 #include "textfile.h"
 
@@ -21,11 +22,12 @@ bool readField(TextFile& file, std::string& text) {
     return true;
 }
 
-/// The file's name as the user knows it: relative to the program's folder.
+/// The file's name as the user knows it, relative to the program's folder,
+/// in code page 936 like every message.
 std::string shownName(const LinkState& state, const std::string& fileName) {
     if (fileName.compare(0, state.ProgramDir.size(), state.ProgramDir) == 0)
-        return fileName.substr(state.ProgramDir.size());
-    return fileName;
+        return cp936::fromUtf8(fileName.substr(state.ProgramDir.size()));
+    return cp936::fromUtf8(fileName);
 }
 
 } // namespace

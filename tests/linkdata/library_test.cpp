@@ -81,6 +81,14 @@ TEST_F(Library, MemberFilesFollowTheLibraryInCatalogOrder) {
     EXPECT_EQ(state.ListShown, 1);
 }
 
+TEST_F(Library, ChineseCatalogNamesFindTheirFiles) {
+    folder.write("vtwzk.txt", "");
+    folder.write("vtml.txt", "\xD6\xD0\xCE\xC4\n"); // "中文" in code page 936
+    folder.write("中文.txt", "Z\nz\n");
+    load();
+    EXPECT_EQ(libraryTitles(), (std::vector<std::string>{"Z"}));
+}
+
 TEST_F(Library, NamesReachingOutsideTheFolderArePassedOver) {
     test::TempFolder outside;
     outside.write("secret.txt", "S\ns\n");
