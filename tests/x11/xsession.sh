@@ -168,7 +168,7 @@ _xs_start_tray() {
     if xs_wait_until 5 eval '_xs_x xprop -root -f _VANTOREL_XS_PING 8s -set _VANTOREL_XS_PING 1 &&
             grep -q _VANTOREL_XS_PING "$XS_DIR/xev.log"'; then
         _xs_spawn "$XS_DIR/trayer.log" trayer --edge top --align right --widthtype pixel --width 100 \
-            --height 24 --transparent false --SetDockType true --expand false
+            --height 24 --transparent false --SetDockType true --SetPartialStrut true --expand false
         if xs_wait_until 10 grep -q '(MANAGER)' "$xev_log" &&
             xs_wait_until 5 eval 'XS_TRAY_PANEL=$(_xs_tray_panel) && xs_is_viewable "$XS_TRAY_PANEL"'; then
             XS_TRAY_PANEL=$(_xs_tray_panel)
