@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Checks the helpers of xsession.sh in a real virtual session: a window of
-# xmessage (found by name, measured, photographed, typed into, minimized and
-# closed), the xdg-open stand-in, and the tray icon of a small Qt program
-# (found in trayer, clicked). Then a session without tray host, in which Qt
-# must see no tray. Usage: selftest.sh TRAY_PROBE_PROGRAM
+# xmessage (found by name, measured, photographed, given a key, minimized and
+# closed), the xdg-open stand-in, and the small Qt program x11_probe: Chinese
+# and Latin text typed into its input box, its tray icon found in trayer and
+# clicked. Then a session without tray host, in which Qt must see no tray.
+# Usage: selftest.sh X11_PROBE_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-probe=$(realpath "${1:?usage: selftest.sh TRAY_PROBE_PROGRAM}")
+probe=$(realpath "${1:?usage: selftest.sh X11_PROBE_PROGRAM}")
 source "$here/xsession.sh"
 
 passed=0
@@ -94,6 +95,7 @@ check "closed window is gone" xs_wait_hidden "$window" 5
 # ---- minimize and close a second window ----
 xs_launch xmessage -title "$title 2" "second"
 second_pid=$XS_PID
+same "a second launch of a name logs apart" "$XS_DIR/xmessage-2.log" "$XS_LOG"
 second=$(xs_wait_window "^$title 2\$") || true
 xs_minimize "$second"
 check "minimized window is hidden" xs_wait_hidden "$second" 5
@@ -114,8 +116,22 @@ xdg-open www.example.org "second argument"
 same "xdg-open calls recorded" $'http://www.debian.org/\nwww.example.org second argument' \
     "$(cat "$VANTOREL_OPEN_LOG")"
 
+# ---- typing into a Qt input box ----
+xs_launch "$probe" input
+input_pid=$XS_PID
+input_log=$XS_LOG
+input_window=$(xs_wait_window '^Harness input probe$') || true
+check "input probe window found" test -n "$input_window"
+typed="维基百科 Qt 地图 ok"
+xs_type "$input_window" "$typed"
+xs_key "$input_window" Return
+status=0
+xs_wait_exit "$input_pid" 10 || status=$?
+same "input probe ended normally" 0 "$status"
+check "typed text arrived whole" grep -qxF "$typed" "$input_log"
+
 # ---- tray icon of a Qt program ----
-xs_launch "$probe"
+xs_launch "$probe" tray
 probe_pid=$XS_PID
 probe_log=$XS_LOG
 check "tray icon appears" xs_wait_tray_icons 1
@@ -148,7 +164,7 @@ same "PATH given back" "$outer_path" "$PATH"
 xs_start
 trap finish EXIT
 status=0
-xs_launch "$probe"
+xs_launch "$probe" tray
 xs_wait_exit "$XS_PID" 20 || status=$?
 same "without tray host Qt sees no tray" 3 "$status"
 check "asking for tray icons without tray host fails" eval '! xs_tray_icons 2>/dev/null'

@@ -54,7 +54,7 @@ _xs_spawn() {
 
 # The variables a session sets; xs_stop gives them back their former values.
 _xs_env_names=(DISPLAY XAUTHORITY XDG_RUNTIME_DIR QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS
-    WAYLAND_DISPLAY PATH VANTOREL_OPEN_LOG)
+    WAYLAND_DISPLAY LC_ALL PATH VANTOREL_OPEN_LOG)
 _xs_saved_env=
 _xs_save_env() { _xs_saved_env=$(declare -p "${_xs_env_names[@]}" 2>/dev/null || true); }
 _xs_restore_env() {
@@ -87,8 +87,8 @@ _xs_end() {
 # also starts trayer (a 100x24 tray at the top right corner) and waits until it
 # owns the tray selection. Exports DISPLAY, XAUTHORITY, XDG_RUNTIME_DIR (a
 # private folder), QT_QPA_PLATFORM=xcb and a session bus address that leads
-# nowhere (so Qt puts tray icons into trayer, not on a desktop's bus), and
-# unsets WAYLAND_DISPLAY. Sets XS_DIR. Installs "trap xs_stop EXIT" (in place
+# nowhere (so Qt puts tray icons into trayer, not on a desktop's bus),
+# LC_ALL=C.UTF-8 when the locale is not a UTF-8 one, and unsets WAYLAND_DISPLAY. Sets XS_DIR. Installs "trap xs_stop EXIT" (in place
 # of any EXIT trap: a caller with its own must call xs_stop from it) and INT
 # and TERM traps that exit. On failure prints why, stops what it started and
 # returns 1.
@@ -142,6 +142,11 @@ _xs_start_server() {
     xauth -q -f "$XAUTHORITY" add ":$display" . "$cookie" 2>/dev/null || return 1
     export DISPLAY=:$display
     unset WAYLAND_DISPLAY
+    # Window names and typed text hold Chinese characters: the X tools need a
+    # UTF-8 locale to read and write them.
+    if [[ $(locale charmap 2>/dev/null) != UTF-8 ]]; then
+        export LC_ALL=C.UTF-8
+    fi
     export QT_QPA_PLATFORM=xcb
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$XS_DIR/no-session-bus"
     if ! xs_wait_until 10 _xs_x xdpyinfo; then
@@ -213,11 +218,17 @@ xs_stop() {
 }
 
 # xs_launch COMMAND [ARG...]
-# Starts COMMAND in the session, in the background, its output going to
-# $XS_DIR/<command name>.log. Sets XS_PID and XS_LOG (call it directly, not in
-# $(...), or they are lost). xs_stop ends it if it still runs.
+# Starts COMMAND in the session, in the background, its output (stdout and
+# stderr) going to $XS_DIR/<command name>.log, or <command name>-2.log and so
+# on for later launches of the same name. Sets XS_PID and XS_LOG (call it
+# directly, not in $(...), or they are lost). xs_stop ends it if it still runs.
 xs_launch() {
-    XS_LOG=$XS_DIR/$(basename "$1").log
+    local name n=1
+    name=$(basename "$1")
+    XS_LOG=$XS_DIR/$name.log
+    while [[ -e $XS_LOG ]]; do
+        XS_LOG=$XS_DIR/$name-$((++n)).log
+    done
     _xs_spawn "$XS_LOG" "$@"
     XS_PID=$_xs_started
 }
@@ -367,8 +378,25 @@ xs_click_in() {
     xs_click "$((wx + $2))" "$((wy + $3))" "${4:-1}"
 }
 
-# xs_type WINDOW TEXT: focuses the window and types TEXT into it.
-xs_type() { _xs_x xdotool windowactivate --sync "$1" type --delay 20 "$2"; }
+# xs_type WINDOW TEXT: focuses the window and types TEXT into it. xdotool
+# types a character missing from the keyboard map (any Chinese one) by
+# mapping it to a spare key for the key press and mapping that key back
+# afterwards; a program that reads the key after the change back gets
+# nothing. Text with such characters therefore goes one character at a time,
+# each held long enough (--delay) for the program to read it.
+xs_type() {
+    local window=$1 text=$2 i char
+    local -x LC_ALL=C.UTF-8 # characters, not bytes, for ${#text} and xdotool
+    _xs_x xdotool windowactivate --sync "$window" || return 1
+    if [[ $text != *[![:ascii:]]* ]]; then
+        _xs_x xdotool type --delay 20 "$text"
+        return
+    fi
+    for ((i = 0; i < ${#text}; i++)); do
+        char=${text:i:1}
+        _xs_x xdotool type --delay 150 "$char" || return 1
+    done
+}
 
 # xs_key WINDOW KEY...: focuses the window and presses keys (X key names:
 # Return, Escape, ctrl+a, ...).
