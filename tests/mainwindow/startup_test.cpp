@@ -4,6 +4,7 @@
 #include "formfixture.h"
 #include "mainwindow/texts.h"
 #include "platform/errorreport.h"
+#include "platform/handles.h"
 
 #include <QScrollArea>
 #include <QTest>
@@ -33,7 +34,8 @@ void StartupTest::controlsAsDesigned() {
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Vantorel2013预览版"));
     QCOMPARE(form.clientArea()->palette().color(QPalette::Window), QColor(247, 247, 247));
-    QVERIFY(!form.windowIcon().isNull());
+    QCOMPARE(form.windowIcon().pixmap(48).size(), QSize(48, 48));
+    QCOMPARE(platform::iconFromHandle(form.IconHandle()).cacheKey(), form.windowIcon().cacheKey());
 
     QCOMPARE(form.Label1->Caption(), std::string("V  a  n  t  o  r  e  l"));
     QCOMPARE(form.Label1->y(), 40);
