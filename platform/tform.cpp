@@ -84,17 +84,18 @@ void TForm::changeEvent(QEvent* event) {
     if (minimizingOrdinarily_ || change->oldState() & Qt::WindowMinimized)
         return;
     // The window manager minimized the window: that is the minimize command.
-    const Qt::WindowStates before = change->oldState();
-    QTimer::singleShot(0, this, [this, before] {
-        if (!(windowState() & Qt::WindowMinimized))
-            return;
-        if (!isHidden())
+    QTimer::singleShot(0, this, [this] {
+        if (windowState() & Qt::WindowMinimized && !isHidden())
             SendMessageA(handle_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        // Gone into the tray: leave the minimized state, so that the window
-        // comes back in the size state it had.
-        if (isHidden())
-            setWindowState(before & ~Qt::WindowMinimized);
     });
+}
+
+void TForm::setVisible(bool visible) {
+    // A window that went into the tray from the window manager's minimize
+    // comes back in the size state it had, not minimized.
+    if (visible && isHidden() && windowState() & Qt::WindowMinimized && !minimizingOrdinarily_)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    QWidget::setVisible(visible);
 }
 
 LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam) {

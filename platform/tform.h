@@ -33,6 +33,8 @@ public:
     /// Handles a message sent to the window. The default passes it to DefWindowProcA.
     virtual void Dispatch(TMessage& message);
 
+    void setVisible(bool visible) override;
+
     /// Minimizes the window the ordinary way, not into the tray.
     void minimizeOrdinarily();
 

@@ -131,12 +131,14 @@ void TrayTest::windowManagerMinimizeGoesIntoTheTray() {
     form.showMinimized(); // as the window manager's minimize button does
 
     QTRY_VERIFY(form.isHidden());
-    QTRY_VERIFY(!(form.windowState() & Qt::WindowMinimized));
+    QTest::qWait(20); // late reports of the minimized state change nothing
+    QVERIFY(form.isHidden());
     QCOMPARE(fixture->tray.calls.size(), size_t(1));
 
     platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, platform::WM_LBUTTONDOWN);
     QVERIFY(form.isVisible());
     QTRY_VERIFY(form.isMaximized());
+    QVERIFY(!form.isMinimized());
 }
 
 void TrayTest::withoutATrayTheWindowIsMinimized() {

@@ -10,20 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 probe=$(realpath "${1:?usage: selftest.sh X11_PROBE_PROGRAM}")
 source "$here/xsession.sh"
 
-passed=0
-failed=0
-pass() { passed=$((passed + 1)) && echo "ok - $1"; }
-fail() { failed=$((failed + 1)) && echo "FAIL - $1"; }
-# check DESCRIPTION COMMAND [ARG...]: passes when COMMAND succeeds.
-check() {
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
-# same DESCRIPTION EXPECTED ACTUAL
-same() {
-    if [[ $2 == "$3" ]]; then pass "$1"; else fail "$1: expected '$2', got '$3'"; fi
-}
+source "$here/checks.sh"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-xtest.XXXXXX")
 finish() {
@@ -171,5 +158,4 @@ check "asking for tray icons without tray host fails" eval '! xs_tray_icons 2>/d
 xs_stop
 
 echo "session start took ${start_ms} ms, stop ${stop_ms} ms"
-echo "$passed passed, $failed failed"
-((failed == 0))
+report_checks
