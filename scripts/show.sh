@@ -7,7 +7,8 @@
 #
 #   scripts/show.sh [--shot-only] [--shot FILE] [PROGRAM_DIR]
 #
-# The screenshot goes to FILE, by default PROGRAM_DIR/vantorel-window.png.
+# The screenshot goes to FILE, by default vantorel-window.png in the folder
+# above PROGRAM_DIR (the build folder), so the data folder holds only data.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -25,7 +26,7 @@ while (($#)); do
     shift
 done
 program=$(realpath -m "$dir/vantorel")
-shot=$(realpath -m "${shot:-$dir/vantorel-window.png}")
+shot=$(realpath -m "${shot:-$dir/../vantorel-window.png}")
 if [[ ! -x $program ]]; then
     echo "show.sh: no program at $program" >&2
     exit 1
