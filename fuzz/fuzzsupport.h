@@ -4,6 +4,9 @@
 // file format to hold the reader against. The model is written to be short
 // and plainly right, not fast; it shares no code with linkdata/.
 
+#include "linkdata/linkrecord.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -64,6 +67,18 @@ inline std::vector<ModelRecord> modelRecords(std::string_view bytes) {
 inline bool isSoundText(const std::string& text) {
     return !text.empty() && text.front() != '-' &&
            text.find_first_of("\r\n\x1A") == std::string::npos;
+}
+
+/// Checks that `table` holds `records[0..count)` from entry `first` on, each a sound record.
+inline void checkStored(const LinkTable& table, std::int32_t first,
+                        const std::vector<ModelRecord>& records, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const LinkRecord& stored = table[first + static_cast<std::int32_t>(i)];
+        check(isSoundText(stored.Title) && isSoundText(stored.Address),
+              "a stored title or address is empty, begins with '-' or holds a line end");
+        check(stored.Title == records[i].title && stored.Address == records[i].address,
+              "a stored record differs from the model's");
+    }
 }
 
 } // namespace vantorel::fuzz

@@ -171,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(error.what() == std::string("Too many catalog names in vtml.txt (at most 100000)"),
               "wrong message for too many catalog names");
         check(state.CatalogCount == kEarlier, "a failed catalog changed CatalogCount");
+        check(!setup.outsideTouched(), "a file outside the program's folder was opened");
         return 0;
     }
     check(state.CatalogCount == static_cast<std::int32_t>(names.size()),
@@ -193,14 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(state.ListCount == kEarlier && state.ListShown == 0,
               "a failed load changed ListCount or ListShown");
     }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const LinkRecord& stored = state.LibraryTable[static_cast<int>(i) + 1];
-        check(isSoundText(stored.Title) && isSoundText(stored.Address),
-              "a stored title or address is empty, begins with '-' or holds a line end");
-        check(stored.Title != "OUTSIDE", "a file outside the program's folder was read");
-        check(stored.Title == records[i].title && stored.Address == records[i].address,
-              "a library record differs from the model's");
-    }
+    checkStored(state.LibraryTable, 1, records, records.size());
+    for (std::size_t i = 1; i <= records.size(); ++i)
+        check(state.LibraryTable[static_cast<int>(i)].Title != "OUTSIDE",
+              "a file outside the program's folder was read");
     check(!setup.outsideTouched(), "a file outside the program's folder was opened");
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 namespace vantorel::fuzz {
@@ -30,17 +31,6 @@ struct Setup {
     LinkState state;
     Setup() { state.ProgramDir = folder.dir(); }
 };
-
-void checkStored(const LinkTable& table, std::int32_t first,
-                 const std::vector<ModelRecord>& records, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const LinkRecord& stored = table[first + static_cast<std::int32_t>(i)];
-        check(isSoundText(stored.Title) && isSoundText(stored.Address),
-              "a stored title or address is empty, begins with '-' or holds a line end");
-        check(stored.Title == records[i].title && stored.Address == records[i].address,
-              "a stored record differs from the model's");
-    }
-}
 
 void readHomeList(LinkState& state, const std::vector<ModelRecord>& records) {
     state.ListCount = kOtherCounter;
@@ -89,9 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned mode = size > 0 ? data[0] : 0;
     const std::string bytes(reinterpret_cast<const char*>(data) + (size > 0), size - (size > 0));
     // The padding is one skip line: the model reads the same records without it.
-    const std::string padding =
-        (mode & 4) ? "-" + std::string(kReaderBlock - (mode >> 3) - 2, 'x') + "\n" : "";
-    setup.folder.write(kHomeListFileName, padding + bytes);
+    static const std::string padding = "-" + std::string(kReaderBlock, 'x');
+    const std::size_t paddingLength = (mode & 4) ? kReaderBlock - (mode >> 3) - 1 : 0;
+    std::ofstream(setup.folder.path(kHomeListFileName), std::ios::binary)
+        .write(padding.data(), static_cast<std::streamsize>(paddingLength))
+        .write("\n", paddingLength ? 1 : 0)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const std::vector<ModelRecord> records = modelRecords(bytes);
 
     LinkState& state = setup.state;
