@@ -195,9 +195,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a failed load changed ListCount or ListShown");
     }
     checkStored(state.LibraryTable, 1, records, records.size());
-    for (std::size_t i = 1; i <= records.size(); ++i)
-        check(state.LibraryTable[static_cast<int>(i)].Title != "OUTSIDE",
-              "a file outside the program's folder was read");
+    // The outside files' title stands in the library only as often as the
+    // catalog itself (read as a member) brings it in.
+    std::ptrdiff_t outsideTitles = 0; // the model's number less the library's
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        outsideTitles += records[i].title == "OUTSIDE";
+        outsideTitles -= state.LibraryTable[static_cast<int>(i) + 1].Title == "OUTSIDE";
+    }
+    check(outsideTitles == 0, "a file outside the program's folder was read");
     check(!setup.outsideTouched(), "a file outside the program's folder was opened");
     return 0;
 }
