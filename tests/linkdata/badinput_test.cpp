@@ -44,9 +44,52 @@ std::string numberedRecords(const std::string& prefix, int count) {
     return bytes;
 }
 
-const std::string k20MB(20 * 1024 * 1024, 'x');
+/// 20 MiB of one byte: built where a test needs it, never as a shared constant
+/// or test parameter (each test runs in a process of its own).
+std::string twentyMegabytes() {
+    return std::string(20 * 1024 * 1024, 'x');
+}
 
 // --- Link list files with odd bytes, read as home list, library and member file.
+
+class ReadAlike : public ::testing::Test {
+protected:
+    ReadAlike() { state.ProgramDir = folder.dir(); }
+
+    void expectReadAlike(const std::string& bytes, const Records& records) {
+        const auto expectedCount = static_cast<int>(records.size());
+        folder.write("vtsy.txt", bytes);
+        LoadHomeList(state, state.HomeTable);
+        EXPECT_EQ(state.ListCount, expectedCount);
+        EXPECT_EQ(recordsOf(state.HomeTable, state.ListCount), records);
+
+        folder.write("vtwzk.txt", bytes);
+        LoadCatalog(state);
+        LoadLibrary(state);
+        EXPECT_EQ(state.ListCount, expectedCount);
+        EXPECT_EQ(state.ListShown, expectedCount > 0 ? 1 : 0);
+        EXPECT_EQ(recordsOf(state.LibraryTable, state.ListCount), records);
+
+        // The same bytes once more as the catalog's one member, after one library record.
+        folder.write("vtwzk.txt", "L\nl\n");
+        folder.write("vtml.txt", "member\n");
+        folder.write("member.txt", bytes);
+        LoadCatalog(state);
+        LoadLibrary(state);
+        Records withLibrary = {{"L", "l"}};
+        withLibrary.insert(withLibrary.end(), records.begin(), records.end());
+        EXPECT_EQ(recordsOf(state.LibraryTable, state.ListCount), withLibrary);
+    }
+
+    test::TempFolder folder;
+    LinkState state;
+};
+
+TEST_F(ReadAlike, TwentyMegabyteLinesWithoutLineEnd) {
+    const std::string huge = twentyMegabytes();
+    expectReadAlike(huge, {}); // a title cut off by the end
+    expectReadAlike("T\n" + huge, {{"T", huge}});
+}
 
 struct BytesCase {
     const char* name;
@@ -55,37 +98,10 @@ struct BytesCase {
     friend void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class OddLinkListBytes : public ::testing::TestWithParam<BytesCase> {
-protected:
-    OddLinkListBytes() { state.ProgramDir = folder.dir(); }
-    test::TempFolder folder;
-    LinkState state;
-};
+class OddLinkListBytes : public ReadAlike, public ::testing::WithParamInterface<BytesCase> {};
 
 TEST_P(OddLinkListBytes, ReadAlikeAsHomeListLibraryAndMember) {
-    const BytesCase& c = GetParam();
-    const auto expectedCount = static_cast<int>(c.records.size());
-    folder.write("vtsy.txt", c.bytes);
-    LoadHomeList(state, state.HomeTable);
-    EXPECT_EQ(state.ListCount, expectedCount);
-    EXPECT_EQ(recordsOf(state.HomeTable, state.ListCount), c.records);
-
-    folder.write("vtwzk.txt", c.bytes);
-    LoadCatalog(state);
-    LoadLibrary(state);
-    EXPECT_EQ(state.ListCount, expectedCount);
-    EXPECT_EQ(state.ListShown, expectedCount > 0 ? 1 : 0);
-    EXPECT_EQ(recordsOf(state.LibraryTable, state.ListCount), c.records);
-
-    // The same bytes once more as the catalog's one member, after one library record.
-    folder.write("vtwzk.txt", "L\nl\n");
-    folder.write("vtml.txt", "member\n");
-    folder.write("member.txt", c.bytes);
-    LoadCatalog(state);
-    LoadLibrary(state);
-    Records withLibrary = {{"L", "l"}};
-    withLibrary.insert(withLibrary.end(), c.records.begin(), c.records.end());
-    EXPECT_EQ(recordsOf(state.LibraryTable, state.ListCount), withLibrary);
+    expectReadAlike(GetParam().bytes, GetParam().records);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,8 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BytesCase{"ZeroBytes", "", {}},                  // no line at all
         BytesCase{"OnlySkipLines", "-\n\n--\r\n-x", {}}, // "\r\n" alone is an empty line
-        BytesCase{"TwentyMegabyteLineWithoutLineEnd", k20MB, {}},
-        BytesCase{"TwentyMegabyteAddressWithoutLineEnd", "T\n" + k20MB, {{"T", k20MB}}},
         // A line of NUL bytes is not empty: it is a title or an address.
         BytesCase{"NulBytes", "A\0B\n\0\n\0-\n-\0\nb\0\n"s, {{"A\0B"s, "\0"s}, {"\0-"s, "b\0"s}}},
         // Broken double-byte text is kept as it stands; a lead byte never
@@ -206,25 +220,41 @@ struct CatalogCase {
     friend void PrintTo(const CatalogCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class OddCatalogs : public ::testing::TestWithParam<CatalogCase> {};
+class CatalogFolder : public ::testing::Test {
+protected:
+    CatalogFolder() {
+        root.write("outside.txt", "OUTSIDE\nhttp://outside\n");
+        root.write("prog/vtwzk.txt", "L\nl\n");
+        root.write("prog/m.txt", "M\nm\n");
+        std::filesystem::create_directories(root.path("prog/folder.txt"));
+        state.ProgramDir = root.dir() + "prog/";
+    }
+
+    /// Loads the library with `catalog`; gives the library's titles.
+    Titles load(const std::string& catalog) {
+        root.write("prog/vtml.txt", catalog);
+        LoadCatalog(state);
+        LoadLibrary(state);
+        EXPECT_EQ(state.ListShown, 1);
+        return titlesOf(state.LibraryTable, state.ListCount);
+    }
+
+    test::TempFolder root;
+    LinkState state;
+};
+
+TEST_F(CatalogFolder, TwentyMegabyteNameWithoutLineEndNamesNoFile) {
+    const std::string huge = twentyMegabytes();
+    EXPECT_EQ(load(huge), Titles{"L"});
+    EXPECT_EQ(state.CatalogCount, 1);
+    EXPECT_EQ(state.CatalogTable[1].Title, huge);
+}
+
+class OddCatalogs : public CatalogFolder, public ::testing::WithParamInterface<CatalogCase> {};
 
 TEST_P(OddCatalogs, ReadOnlyTheMemberFilesInsideTheFolder) {
-    const CatalogCase& c = GetParam();
-    test::TempFolder root;
-    root.write("outside.txt", "OUTSIDE\nhttp://outside\n");
-    root.write("prog/vtwzk.txt", "L\nl\n");
-    root.write("prog/m.txt", "M\nm\n");
-    root.write("prog/vtml.txt", c.catalog);
-    std::filesystem::create_directories(root.path("prog/folder.txt"));
-    LinkState state;
-    state.ProgramDir = root.dir() + "prog/";
-
-    LoadCatalog(state);
-    LoadLibrary(state);
-
-    EXPECT_EQ(state.CatalogCount, c.catalogCount);
-    EXPECT_EQ(titlesOf(state.LibraryTable, state.ListCount), c.titles);
-    EXPECT_EQ(state.ListShown, 1);
+    EXPECT_EQ(load(GetParam().catalog), GetParam().titles);
+    EXPECT_EQ(state.CatalogCount, GetParam().catalogCount);
 }
 
 std::string repeated(const std::string& line, int times) {
@@ -249,8 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ". ./outside\nsub\\..\\..\\outside\n..\\outside\nm/../../outside\n",
                     4,
                     {"L"}},
-        CatalogCase{"NameWithANulByte", "m\0x\n"s, 1, {"L"}},
-        CatalogCase{"TwentyMegabyteNameWithoutLineEnd", k20MB, 1, {"L"}}),
+        CatalogCase{"NameWithANulByte", "m\0x\n"s, 1, {"L"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- A library at the table's limit, in the library file and a member file.
@@ -314,8 +343,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Keywords of odd bytes, searched in a library loaded from a file.
 
-const std::string kLongTitle(1 << 20, 'W');
-
 class OddKeywords : public ::testing::Test {
 protected:
     OddKeywords() {
@@ -327,7 +354,7 @@ protected:
             "x\xA3\x41",        // lead byte 0xA3 with the trail byte 'A'
             "a\0b"s,
             "Z\x1A-cut here", // the reader keeps "Z"
-            kLongTitle,
+            longTitle,
         };
         std::string library;
         for (const std::string& title : titles)
@@ -340,6 +367,7 @@ protected:
         return titlesOf(state.ResultTable, state.ListCount);
     }
 
+    const std::string longTitle = std::string(1 << 20, 'W');
     test::TempFolder folder;
     LinkState state;
 };
@@ -351,9 +379,9 @@ TEST_F(OddKeywords, Table) {
         std::string second;
         Titles expected;
     } cases[] = {
-        {"as long as the longest title", std::string(1 << 20, 'w'), "", {kLongTitle}},
+        {"as long as the longest title", std::string(1 << 20, 'w'), "", {longTitle}},
         {"longer than every title", std::string((1 << 20) + 1, 'W'), "", {}},
-        {"long second keyword", "w", std::string(1 << 20, 'W'), {kLongTitle}},
+        {"long second keyword", "w", std::string(1 << 20, 'W'), {longTitle}},
         {"Ctrl-Z", "\x1A", "", {}},
         {"Ctrl-Z bytes", "\x1A\x1A\x1A", "", {}},
         {"text then Ctrl-Z", "z\x1A", "", {}},
