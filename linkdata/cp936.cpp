@@ -70,6 +70,22 @@ size_t utf8SequenceLength(unsigned char lead) {
     return 1;
 }
 
+/// `text` with every tag character (U+E0000..U+E007F, UTF-8 F3 A0 80..81 xx)
+/// made "?": glibc's converter drops them without an error, but the code page
+/// holds none of them.
+std::string tagsReplaced(std::string_view text) {
+    std::string replaced;
+    size_t from = 0;
+    for (size_t at = 0; (at = text.find("\xF3\xA0", at)) != std::string_view::npos; ++at) {
+        if (at + 3 < text.size() && (text[at + 2] == '\x80' || text[at + 2] == '\x81') &&
+            (static_cast<unsigned char>(text[at + 3]) & 0xC0) == 0x80) {
+            replaced.append(text.substr(from, at - from)) += '?';
+            from = at + 4;
+        }
+    }
+    return replaced.append(text.substr(from));
+}
+
 } // namespace
 
 void lowerCaseInto(std::string_view text, std::string& out) {
@@ -118,6 +134,11 @@ std::string fromUtf8(std::string_view text) {
     Converter encoder("CP936", "UTF-8");
     std::string encoded;
     encoded.reserve(text.size());
+    std::string withoutTags;
+    if (text.find("\xF3\xA0") != std::string_view::npos) {
+        withoutTags = tagsReplaced(text);
+        text = withoutTags;
+    }
     while (!encoder.convert(text, encoded)) {
         encoded += '?';
         // Skip the character that could not be encoded, or a broken

@@ -13,6 +13,8 @@ bool isSkipLine(const std::string& line) { return line.empty() || line.front() =
 /// Reads lines into `text` until one is not a skip line; false when the file
 /// ends first.
 bool readField(TextFile& file, std::string& text) {
+    if (file.atEnd()) // also a Ctrl-Z where the address line would begin
+        return false;
     file.readLine(text);
     while (isSkipLine(text)) {
         if (file.atEnd())

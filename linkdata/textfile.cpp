@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vantorel {
@@ -15,9 +16,18 @@ constexpr char kCtrlZ = 0x1A;
 } // namespace
 
 TextFile::TextFile(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, and read only if it is a file or a folder (whose
+    // reading fails as access denied): a FIFO would wait for a writer, and a
+    // device could block or never end.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
         throw InOutError(InOutError::codeFromErrno(errno, path));
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
+        close();
+        throw InOutError(kReadFaultCode);
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     buffer_ = std::make_unique<char[]>(kBlockSize);
     pos_ = end_ = buffer_.get();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Vantorel and runs every test: once in a
-# plain build and once built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# plain build and once built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then runs each libFuzzer target of fuzz/ for a short while (clang build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +24,9 @@ echo "== Tests with AddressSanitizer and UndefinedBehaviorSanitizer =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_SANITIZE=ON
+
+echo "== Fuzz tests: each libFuzzer target for 30 seconds, one at a time =="
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVANTOREL_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_FUZZ=ON -DVANTOREL_FUZZ_SECONDS=30 >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzzers
+ctest --test-dir build-fuzz --output-on-failure -L fuzz

@@ -42,6 +42,10 @@ TEST(Cp936Convert, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(cp936::fromUtf8("a😀b"), "a?b");
     EXPECT_EQ(cp936::fromUtf8("a\xE4" "b"), "a?b");          // broken UTF-8
     EXPECT_EQ(cp936::fromUtf8("\xC3"), "?");
+    // Tag characters, which the system converter would drop: U+E0001, U+E007F.
+    EXPECT_EQ(cp936::fromUtf8("a\xF3\xA0\x80\x81" "b\xF3\xA0\x81\xBF"), "a?b?");
+    EXPECT_EQ(cp936::fromUtf8("\xF3\xA0\x80"), "?");                // cut off: broken UTF-8
+    EXPECT_EQ(cp936::fromUtf8("\xF3\xA0\x82\x80"), "?");            // U+E0080 is no tag
 }
 
 } // namespace

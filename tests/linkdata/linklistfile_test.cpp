@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"ByteOrderMarkBeforeDash", "\xEF\xBB\xBF-A\na\n",
                    {{"\xEF\xBB\xBF-A", "a"}}},
         ReaderCase{"CtrlZWhereARecordBegins", "A\na\n\x1A" "B\nb\n", {{"A", "a"}}},
+        ReaderCase{"CtrlZWhereAnAddressBegins", "A\na\nB\n\x1A" "b\nC\nc\n", {{"A", "a"}}},
         ReaderCase{"CtrlZInsideATitle", "A\x1Ajunk\na\n", {{"A", "a"}}},
         ReaderCase{"TrailingSkipLines", "A\na\n\n-\n", {{"A", "a"}}},
         ReaderCase{"OnlySkipLines", "\n-\n\n", {}},

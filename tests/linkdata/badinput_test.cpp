@@ -1,0 +1,411 @@
+// Damaged, odd and hostile data: each case ends in a clear error or a sound
+// result, never a crash, a hang or records lost without a word.
+
+#include "linkdata/ioerror.h"
+#include "linkdata/library.h"
+#include "linkdata/linklistfile.h"
+#include "linkdata/search.h"
+
+#include "tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace vantorel {
+namespace {
+
+using namespace std::string_literals;
+using Records = std::vector<std::pair<std::string, std::string>>;
+using Titles = std::vector<std::string>;
+
+Records recordsOf(const LinkTable& table, int count) {
+    Records records;
+    for (int i = 1; i <= count; ++i)
+        records.emplace_back(table[i].Title, table[i].Address);
+    return records;
+}
+
+Titles titlesOf(const LinkTable& table, int count) {
+    Titles titles;
+    for (int i = 1; i <= count; ++i)
+        titles.push_back(table[i].Title);
+    return titles;
+}
+
+std::string numberedRecords(const std::string& prefix, int count) {
+    std::string bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += prefix + std::to_string(i) + "\nhttp://x/" + std::to_string(i) + "\n";
+    return bytes;
+}
+
+/// 20 MiB of one byte: built where a test needs it, never as a shared constant
+/// or test parameter (each test runs in a process of its own).
+std::string twentyMegabytes() {
+    return std::string(20 * 1024 * 1024, 'x');
+}
+
+// --- Link list files with odd bytes, read as home list, library and member file.
+
+class ReadAlike : public ::testing::Test {
+protected:
+    ReadAlike() { state.ProgramDir = folder.dir(); }
+
+    void expectReadAlike(const std::string& bytes, const Records& records) {
+        const auto expectedCount = static_cast<int>(records.size());
+        folder.write("vtsy.txt", bytes);
+        LoadHomeList(state, state.HomeTable);
+        EXPECT_EQ(state.ListCount, expectedCount);
+        EXPECT_EQ(recordsOf(state.HomeTable, state.ListCount), records);
+
+        folder.write("vtwzk.txt", bytes);
+        LoadCatalog(state);
+        LoadLibrary(state);
+        EXPECT_EQ(state.ListCount, expectedCount);
+        EXPECT_EQ(state.ListShown, expectedCount > 0 ? 1 : 0);
+        EXPECT_EQ(recordsOf(state.LibraryTable, state.ListCount), records);
+
+        // The same bytes once more as the catalog's one member, after one library record.
+        folder.write("vtwzk.txt", "L\nl\n");
+        folder.write("vtml.txt", "member\n");
+        folder.write("member.txt", bytes);
+        LoadCatalog(state);
+        LoadLibrary(state);
+        Records withLibrary = {{"L", "l"}};
+        withLibrary.insert(withLibrary.end(), records.begin(), records.end());
+        EXPECT_EQ(recordsOf(state.LibraryTable, state.ListCount), withLibrary);
+    }
+
+    test::TempFolder folder;
+    LinkState state;
+};
+
+TEST_F(ReadAlike, TwentyMegabyteLinesWithoutLineEnd) {
+    const std::string huge = twentyMegabytes();
+    expectReadAlike(huge, {}); // a title cut off by the end
+    expectReadAlike("T\n" + huge, {{"T", huge}});
+}
+
+struct BytesCase {
+    const char* name;
+    std::string bytes;
+    Records records;
+    friend void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OddLinkListBytes : public ReadAlike, public ::testing::WithParamInterface<BytesCase> {};
+
+TEST_P(OddLinkListBytes, ReadAlikeAsHomeListLibraryAndMember) {
+    expectReadAlike(GetParam().bytes, GetParam().records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OddLinkListBytes,
+    ::testing::Values(
+        BytesCase{"ZeroBytes", "", {}},                  // no line at all
+        BytesCase{"OnlySkipLines", "-\n\n--\r\n-x", {}}, // "\r\n" alone is an empty line
+        // A line of NUL bytes is not empty: it is a title or an address.
+        BytesCase{"NulBytes", "A\0B\n\0\n\0-\n-\0\nb\0\n"s, {{"A\0B"s, "\0"s}, {"\0-"s, "b\0"s}}},
+        // Broken double-byte text is kept as it stands; a lead byte never
+        // swallows the line end, a CR or a Ctrl-Z after it.
+        BytesCase{
+            "InvalidAndTruncatedDoubleBytes",
+            "\xD6\n\xD6\xD0\n\x81\r\n\xFF\xFE\xFD\n\xA3-x\nz\x80\n\xFE\x1A-junk\nw\n",
+            {{"\xD6", "\xD6\xD0"}, {"\x81", "\xFF\xFE\xFD"}, {"\xA3-x", "z\x80"}, {"\xFE", "w"}}},
+        // A lone CR is no line end: CR-only text is one line, a title without address.
+        BytesCase{"OnlyCrLineEnds", "Home\rhttp://a\rB\rhttp://b\r", {}},
+        BytesCase{"CrOnlyLinesBetweenLineFeeds", "T\rt\nU\ru\n", {{"Tt", "Uu"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Folders and paths that cannot be read.
+
+struct FailureCase {
+    const char* name;
+    std::function<std::string(test::TempFolder&)> prepare; ///< gives the program's folder
+    std::function<void(LinkState&)> load;
+    int code;
+    const char* message;
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnreadablePlaces : public ::testing::TestWithParam<FailureCase> {};
+
+void loadCatalogAndLibrary(LinkState& state) {
+    LoadCatalog(state);
+    LoadLibrary(state);
+}
+
+void loadHomeList(LinkState& state) {
+    LoadHomeList(state, state.HomeTable);
+}
+
+TEST_P(UnreadablePlaces, RaiseTheirErrorAndKeepTheCounters) {
+    const FailureCase& c = GetParam();
+    test::TempFolder folder;
+    LinkState state;
+    state.ProgramDir = c.prepare(folder);
+    state.ListCount = 9;
+    state.ListShown = 0;
+    try {
+        c.load(state);
+        FAIL() << "no error raised";
+    } catch (const InOutError& error) {
+        EXPECT_EQ(error.code(), c.code);
+        EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_EQ(state.ListCount, 9);
+    EXPECT_EQ(state.ListShown, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, UnreadablePlaces,
+    ::testing::Values(FailureCase{"LibraryFileIsAFolder",
+                                  [](test::TempFolder& folder) {
+                                      std::filesystem::create_directory(folder.path("vtwzk.txt"));
+                                      std::filesystem::create_directory(folder.path("vtml.txt"));
+                                      return folder.dir();
+                                  },
+                                  loadCatalogAndLibrary, 5, "File access denied"},
+                      FailureCase{"HomeListInAMissingFolder",
+                                  [](test::TempFolder& folder) { return folder.dir() + "gone/"; },
+                                  loadHomeList, 3, "Invalid filename"},
+                      FailureCase{
+                          "LibraryInAMissingFolder",
+                          [](test::TempFolder& folder) { return folder.dir() + "gone/deeper/"; },
+                          loadCatalogAndLibrary, 3, "Invalid filename"},
+                      FailureCase{"ProgramFolderIsAFile",
+                                  [](test::TempFolder& folder) {
+                                      folder.write("plain", "A\na\n");
+                                      return folder.dir() + "plain/";
+                                  },
+                                  loadHomeList, 3, "Invalid filename"},
+                      // A FIFO or a device is no file to read: it could block or never end.
+                      FailureCase{"CatalogIsAFifo",
+                                  [](test::TempFolder& folder) {
+                                      folder.write("vtwzk.txt", "L\nl\n");
+                                      ::mkfifo(folder.path("vtml.txt").c_str(), 0600);
+                                      return folder.dir();
+                                  },
+                                  loadCatalogAndLibrary, kReadFaultCode, "I/O error 100"},
+                      FailureCase{"MemberFileIsAFifo",
+                                  [](test::TempFolder& folder) {
+                                      folder.write("vtwzk.txt", "L\nl\n");
+                                      folder.write("vtml.txt", "m\n");
+                                      ::mkfifo(folder.path("m.txt").c_str(), 0600);
+                                      return folder.dir();
+                                  },
+                                  loadCatalogAndLibrary, kReadFaultCode, "I/O error 100"},
+                      FailureCase{"HomeListLinksToADevice",
+                                  [](test::TempFolder& folder) {
+                                      std::filesystem::create_symlink("/dev/zero",
+                                                                      folder.path("vtsy.txt"));
+                                      return folder.dir();
+                                  },
+                                  loadHomeList, kReadFaultCode, "I/O error 100"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Catalogs naming odd things. The program's folder is root/prog/; beside
+// it lies root/outside.txt, which no catalog name may bring in.
+
+struct CatalogCase {
+    const char* name;
+    std::string catalog;
+    int catalogCount;
+    Titles titles;
+    friend void PrintTo(const CatalogCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CatalogFolder : public ::testing::Test {
+protected:
+    CatalogFolder() {
+        root.write("outside.txt", "OUTSIDE\nhttp://outside\n");
+        root.write("prog/vtwzk.txt", "L\nl\n");
+        root.write("prog/m.txt", "M\nm\n");
+        std::filesystem::create_directories(root.path("prog/folder.txt"));
+        state.ProgramDir = root.dir() + "prog/";
+    }
+
+    /// Loads the library with `catalog`; gives the library's titles.
+    Titles load(const std::string& catalog) {
+        root.write("prog/vtml.txt", catalog);
+        LoadCatalog(state);
+        LoadLibrary(state);
+        EXPECT_EQ(state.ListShown, 1);
+        return titlesOf(state.LibraryTable, state.ListCount);
+    }
+
+    test::TempFolder root;
+    LinkState state;
+};
+
+TEST_F(CatalogFolder, TwentyMegabyteNameWithoutLineEndNamesNoFile) {
+    const std::string huge = twentyMegabytes();
+    EXPECT_EQ(load(huge), Titles{"L"});
+    EXPECT_EQ(state.CatalogCount, 1);
+    EXPECT_EQ(state.CatalogTable[1].Title, huge);
+}
+
+class OddCatalogs : public CatalogFolder, public ::testing::WithParamInterface<CatalogCase> {};
+
+TEST_P(OddCatalogs, ReadOnlyTheMemberFilesInsideTheFolder) {
+    EXPECT_EQ(load(GetParam().catalog), GetParam().titles);
+    EXPECT_EQ(state.CatalogCount, GetParam().catalogCount);
+}
+
+std::string repeated(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += line;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogs, OddCatalogs,
+    ::testing::Values(
+        // The catalog read as a link list: its two lines make the record vtml/vtwzk.
+        CatalogCase{"NamesItself", "vtml\nvtwzk\n", 2, {"L", "vtml", "L"}},
+        CatalogCase{"NamesTheLibraryFile", "vtwzk\n v t w z k \n", 2, {"L", "L", "L"}},
+        CatalogCase{"NamesAMissingFileAThousandTimes",
+                    repeated("missing\n", 1000) + "m\n",
+                    1001,
+                    {"L", "M"}},
+        CatalogCase{"NamesAFolder", "folder\nm\n", 2, {"L", "M"}},
+        CatalogCase{"NamesLeavingTheFolder",
+                    ". ./outside\nsub\\..\\..\\outside\n..\\outside\nm/../../outside\n",
+                    4,
+                    {"L"}},
+        CatalogCase{"NameWithANulByte", "m\0x\n"s, 1, {"L"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- A library at the table's limit, in the library file and a member file.
+
+struct LimitCase {
+    const char* name;
+    int libraryRecords;
+    int memberRecords;
+    const char* error; ///< nullptr: no error
+    friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LibraryLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(LibraryLimit, HoldsOneHundredThousandRecordsAndNamesTheFileThatOverflows) {
+    const LimitCase& c = GetParam();
+    test::TempFolder folder;
+    folder.write("vtwzk.txt", numberedRecords("l", c.libraryRecords));
+    folder.write("vtml.txt", "sub\\member\n");
+    folder.write("sub/member.txt", numberedRecords("m", c.memberRecords));
+    LinkState state;
+    state.ProgramDir = folder.dir();
+    state.ListCount = 9;
+    state.ListShown = 0;
+    LoadCatalog(state);
+    const int total = c.libraryRecords + c.memberRecords;
+    if (c.error) {
+        try {
+            LoadLibrary(state);
+            FAIL() << "no error raised";
+        } catch (const LoadError& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+        EXPECT_EQ(state.ListCount, 9);
+        EXPECT_EQ(state.ListShown, 0);
+    } else {
+        LoadLibrary(state);
+        EXPECT_EQ(state.ListCount, total);
+        EXPECT_EQ(state.ListShown, 1);
+    }
+    // Whatever fitted is kept, in file order, up to the last entry.
+    const int lastOfLibrary = std::min(c.libraryRecords, LinkTable::kLastIndex);
+    EXPECT_EQ(state.LibraryTable[lastOfLibrary].Title, "l" + std::to_string(lastOfLibrary));
+    if (c.memberRecords > 0) {
+        const int lastOfMember = std::min(total, LinkTable::kLastIndex) - c.libraryRecords;
+        EXPECT_EQ(state.LibraryTable[c.libraryRecords + 1].Title, "m1");
+        EXPECT_EQ(state.LibraryTable[LinkTable::kLastIndex].Title,
+                  "m" + std::to_string(lastOfMember));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LibraryLimit,
+    ::testing::Values(LimitCase{"ExactlyFullByLibraryFile", 100000, 0, nullptr},
+                      LimitCase{"ExactlyFullAcrossTwoFiles", 60000, 40000, nullptr},
+                      LimitCase{"OneTooManyInLibraryFile", 100001, 0,
+                                "Too many links in vtwzk.txt (at most 100000)"},
+                      LimitCase{"OneTooManyInMemberFile", 99999, 2,
+                                "Too many links in sub/member.txt (at most 100000)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Keywords of odd bytes, searched in a library loaded from a file.
+
+class OddKeywords : public ::testing::Test {
+protected:
+    OddKeywords() {
+        state.ProgramDir = folder.dir();
+        const std::string titles[] = {
+            "Alpha",
+            "\xD6\xD0\xCE\xC4", // two Chinese characters
+            "\xA3\xC1",         // full-width capital A
+            "x\xA3\x41",        // lead byte 0xA3 with the trail byte 'A'
+            "a\0b"s,
+            "Z\x1A-cut here", // the reader keeps "Z"
+            longTitle,
+        };
+        std::string library;
+        for (const std::string& title : titles)
+            library += title + "\nhttp://x\n";
+        folder.write("vtwzk.txt", library);
+    }
+
+    Titles search(std::string_view first, std::string_view second) {
+        SearchLibrary(state, first, second);
+        return titlesOf(state.ResultTable, state.ListCount);
+    }
+
+    const std::string longTitle = std::string(1 << 20, 'W');
+    test::TempFolder folder;
+    LinkState state;
+};
+
+TEST_F(OddKeywords, Table) {
+    const struct {
+        const char* name;
+        std::string first;
+        std::string second;
+        Titles expected;
+    } cases[] = {
+        {"as long as the longest title", std::string(1 << 20, 'w'), "", {longTitle}},
+        {"longer than every title", std::string((1 << 20) + 1, 'W'), "", {}},
+        {"long second keyword", "w", std::string(1 << 20, 'W'), {longTitle}},
+        {"Ctrl-Z", "\x1A", "", {}},
+        {"Ctrl-Z bytes", "\x1A\x1A\x1A", "", {}},
+        {"text then Ctrl-Z", "z\x1A", "", {}},
+        {"text before the Ctrl-Z", "z", "", {"Z"}},
+        {"NUL", "\0"s, "", {"a\0b"s}},
+        {"NUL within", "A\0B"s, "", {"a\0b"s}},
+        {"NUL bytes", "\0\0"s, "", {}},
+        {"NUL as second keyword", "a", "\0"s, {"a\0b"s}},
+        {"lone lead byte D6", "\xD6", "", {"\xD6\xD0\xCE\xC4"}},
+        {"lone lead byte A3", "\xA3", "", {"\xA3\xC1", "x\xA3\x41"}},
+        {"lone lead byte 81", "\x81", "", {}},
+        {"lone lead byte FE", "\xFE", "", {}},
+        {"lone lead byte as second keyword", "alpha", "\xD6", {}},
+        // 'A' after a lead byte is a trail byte: not lower-cased on either side.
+        {"lead byte and trail A", "\xA3\x41", "", {"x\xA3\x41"}},
+        {"lead byte and trail a", "\xA3\x61", "", {}},
+        {"full-width small a", "\xA3\xE1", "", {"\xA3\xC1"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(search(c.first, c.second), c.expected) << c.name;
+        EXPECT_EQ(state.ListCount, static_cast<int>(c.expected.size())) << c.name;
+        EXPECT_EQ(state.ListShown, 1) << c.name;
+    }
+}
+
+} // namespace
+} // namespace vantorel
