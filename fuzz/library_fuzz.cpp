@@ -12,7 +12,7 @@
 
 #include "linkdata/ioerror.h"
 #include "linkdata/library.h"
-#include "tests/linkdata/tempfolder.h"
+#include "tests/support/tempfolder.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include "linkdata/linklistfile.h"
 #include "linkdata/search.h"
 
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
