@@ -12,8 +12,9 @@ source "$here/xsession.sh"
 
 passed=0
 failed=0
-pass() { passed=$((passed + 1)) && echo "ok - $1"; }
-fail() { failed=$((failed + 1)) && echo "FAIL - $1"; }
+ok=1 # whether the last check passed
+pass() { passed=$((passed + 1)) ok=1 && echo "ok - $1"; }
+fail() { failed=$((failed + 1)) ok=0 && echo "FAIL - $1"; }
 # check DESCRIPTION COMMAND [ARG...]: passes when COMMAND succeeds.
 check() {
     local what=$1
@@ -88,9 +89,9 @@ same "window pixel on the screen shot" "247 247 247" "$(xs_pixel "$work/screen.p
 # ---- keyboard: Return presses the default button, xmessage exits with 3 ----
 xs_key "$window" Return
 status=0
-xs_wait_exit "$message_pid" 10 || status=$?
+xs_wait_exit "$message_pid" || status=$?
 same "key reached the window" 3 "$status"
-check "closed window is gone" xs_wait_hidden "$window" 5
+check "closed window is gone" xs_wait_hidden "$window"
 
 # ---- minimize and close a second window ----
 xs_launch xmessage -title "$title 2" "second"
@@ -98,14 +99,14 @@ second_pid=$XS_PID
 same "a second launch of a name logs apart" "$XS_DIR/xmessage-2.log" "$XS_LOG"
 second=$(xs_wait_window "^$title 2\$") || true
 xs_minimize "$second"
-check "minimized window is hidden" xs_wait_hidden "$second" 5
-check "minimized window is Iconic" xs_wait_until 5 eval '[[ $(xs_wm_state "$second") == Iconic ]]'
+check "minimized window is hidden" xs_wait_hidden "$second"
+check "minimized window is Iconic" xs_wait_until "$XS_WAIT" eval '[[ $(xs_wm_state "$second") == Iconic ]]'
 check "minimized window has _NET_WM_STATE_HIDDEN" eval '[[ $(xs_net_wm_state "$second") == *_NET_WM_STATE_HIDDEN* ]]'
 _xs_x xdotool windowactivate --sync "$second" >/dev/null 2>&1 || true
-check "restored window is viewable" xs_wait_viewable "$second" 5
+check "restored window is viewable" xs_wait_viewable "$second"
 xs_close "$second"
 status=0
-xs_wait_exit "$second_pid" 10 || status=$?
+xs_wait_exit "$second_pid" || status=$?
 check "closing the window ended xmessage (status $status)" test "$status" -ne 124
 
 # ---- xdg-open stand-in ----
@@ -126,15 +127,16 @@ typed="维基百科 Qt 地图 ok"
 xs_type "$input_window" "$typed"
 xs_key "$input_window" Return
 status=0
-xs_wait_exit "$input_pid" 10 || status=$?
+xs_wait_exit "$input_pid" || status=$?
 same "input probe ended normally" 0 "$status"
-check "typed text arrived whole" grep -qxF "$typed" "$input_log"
+same "typed text arrived whole" "$typed" "$(grep -v '^qt\.' "$input_log" | tail -n 1)"
 
 # ---- tray icon of a Qt program ----
 xs_launch "$probe" tray
 probe_pid=$XS_PID
 probe_log=$XS_LOG
 check "tray icon appears" xs_wait_tray_icons 1
+((ok)) || { echo "probe output:" && cat "$probe_log" && xwininfo -id "$XS_TRAY_PANEL" -tree; }
 read -r icon ix iy iw ih < <(xs_tray_icons) || true
 check "icon lies inside the tray ($ix,$iy ${iw}x$ih)" \
     test "$ix" -ge 1180 -a $((ix + iw)) -le 1280 -a "$iy" -ge 0 -a $((iy + ih)) -le 24 -a "$iw" -gt 8
@@ -144,7 +146,7 @@ xs_screenshot "$work/tray.png"
 same "icon shows its colour" "106 106 255" "$(xs_pixel "$work/tray.png" $((ix + iw / 2)) $((iy + ih / 2)))"
 xs_click_tray_icon 1
 status=0
-xs_wait_exit "$probe_pid" 10 || status=$?
+xs_wait_exit "$probe_pid" || status=$?
 same "clicked probe ended normally" 0 "$status"
 check "click reached the icon" grep -qx activated "$probe_log"
 check "tray is empty again" xs_wait_tray_icons 0
@@ -165,7 +167,7 @@ xs_start
 trap finish EXIT
 status=0
 xs_launch "$probe" tray
-xs_wait_exit "$XS_PID" 20 || status=$?
+xs_wait_exit "$XS_PID" || status=$?
 same "without tray host Qt sees no tray" 3 "$status"
 check "asking for tray icons without tray host fails" eval '! xs_tray_icons 2>/dev/null'
 xs_stop
