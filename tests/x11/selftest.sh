@@ -92,6 +92,9 @@ status=0
 xs_wait_exit "$message_pid" || status=$?
 same "key reached the window" 3 "$status"
 check "closed window is gone" xs_wait_hidden "$window"
+check "openbox lets go of the ended window" xs_settle
+check "openbox's client list no longer names it" \
+    eval '[[ " $(xprop -root _NET_CLIENT_LIST | tr -d ",") " != *" $window "* ]]'
 
 # ---- minimize and close a second window ----
 xs_launch xmessage -title "$title 2" "second"
@@ -131,25 +134,38 @@ xs_wait_exit "$input_pid" || status=$?
 same "input probe ended normally" 0 "$status"
 same "typed text arrived whole" "$typed" "$(grep -v '^qt\.' "$input_log" | tail -n 1)"
 
-# ---- tray icon of a Qt program ----
-xs_launch "$probe" tray
-probe_pid=$XS_PID
-probe_log=$XS_LOG
-check "tray icon appears" xs_wait_tray_icons 1
-((ok)) || { echo "probe output:" && cat "$probe_log" && xwininfo -id "$XS_TRAY_PANEL" -tree; }
-read -r icon ix iy iw ih < <(xs_tray_icons) || true
-check "icon lies inside the tray ($ix,$iy ${iw}x$ih)" \
-    test "$ix" -ge 1180 -a $((ix + iw)) -le 1280 -a "$iy" -ge 0 -a $((iy + ih)) -le 24 -a "$iw" -gt 8
-check "icon window is viewable" xs_is_viewable "$icon"
-check "Qt saw the tray" grep -qx "tray available: 1" "$probe_log"
-xs_screenshot "$work/tray.png"
-same "icon shows its colour" "106 106 255" "$(xs_pixel "$work/tray.png" $((ix + iw / 2)) $((iy + ih / 2)))"
-xs_click_tray_icon 1
-status=0
-xs_wait_exit "$probe_pid" || status=$?
-same "clicked probe ended normally" 0 "$status"
-check "click reached the icon" grep -qx activated "$probe_log"
-check "tray is empty again" xs_wait_tray_icons 0
+# ---- tray icon of a Qt program, three times in a row ----
+# Each run of the probe gets the X ids of the run before and makes its
+# windows in the same order: openbox and trayer must have let go of the old
+# ones first, which xs_launch waits for.
+for round in 1 2 3; do
+    xs_launch "$probe" tray
+    probe_pid=$XS_PID
+    probe_log=$XS_LOG
+    check "round $round: tray icon appears" xs_wait_tray_icons 1
+    if ((!ok)); then
+        echo "probe output:" && cat "$probe_log"
+        xwininfo -id "$XS_TRAY_PANEL" -tree
+    fi
+    read -r icon ix iy iw ih < <(xs_tray_icons) || true
+    check "round $round: icon lies inside the tray (${ix:-},${iy:-} ${iw:-}x${ih:-})" \
+        test "${ix:-0}" -ge 1180 -a $((${ix:-0} + ${iw:-0})) -le 1280 -a "${iy:-0}" -ge 0 \
+        -a $((${iy:-0} + ${ih:-0})) -le 24 -a "${iw:-0}" -gt 8
+    check "round $round: icon window is viewable" xs_is_viewable "${icon:-}"
+    check "round $round: Qt saw the tray" grep -qx "tray available: 1" "$probe_log"
+    xs_screenshot "$work/tray.png"
+    same "round $round: icon shows its colour" "106 106 255" \
+        "$(xs_pixel "$work/tray.png" $((${ix:-0} + ${iw:-0} / 2)) $((${iy:-0} + ${ih:-0} / 2)))"
+    xs_click_tray_icon 1 || true
+    status=0
+    xs_wait_exit "$probe_pid" || status=$?
+    same "round $round: clicked probe ended normally" 0 "$status"
+    check "round $round: click reached the icon" grep -qx activated "$probe_log"
+    check "round $round: tray is empty again" xs_wait_tray_icons 0
+done
+check "tray lets go of the ended icon's socket" xs_settle
+same "only trayer's own windows are left in the tray" "$_xs_tray_fixed" \
+    "$(_xs_tray_children | cut -d ' ' -f 1 | tr '\n' ' ')"
 check "clicking a missing icon fails" eval '! xs_click_tray_icon 1 2>/dev/null'
 
 # ---- stop ----

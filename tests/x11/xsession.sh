@@ -70,13 +70,19 @@ _xs_restore_env() {
     _xs_saved_env=
 }
 
-_xs_alive() { kill -0 "$1" 2>/dev/null; }
+# xs_running PID: status 0 while the process runs (exists and is no zombie).
+xs_running() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    stat=${stat##*) } # the state letter follows the command name in brackets
+    [[ ${stat:0:1} != Z ]]
+}
 
 # Ends process (group) PID: TERM, then KILL after 3 s; reaps it when it is ours.
 _xs_end() {
     local pid=$1
     kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || return 0
-    if ! xs_wait_until 3 eval "! kill -0 $pid 2>/dev/null || [[ \$(ps -o stat= -p $pid) == Z* ]]"; then
+    if ! xs_wait_until 3 eval "! xs_running $pid"; then
         kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
     fi
     wait "$pid" 2>/dev/null || true
@@ -178,6 +184,7 @@ _xs_start_tray() {
         if xs_wait_until 10 grep -q '(MANAGER)' "$xev_log" &&
             xs_wait_until 5 eval 'XS_TRAY_PANEL=$(_xs_tray_panel) && xs_is_viewable "$XS_TRAY_PANEL"'; then
             XS_TRAY_PANEL=$(_xs_tray_panel)
+            _xs_tray_fixed=$(_xs_tray_children | cut -d ' ' -f 1 | tr '\n' ' ')
             ok=1
         else
             _xs_say "trayer did not take the tray"
@@ -216,7 +223,7 @@ xs_stop() {
     fi
     [[ -z $XS_DIR ]] || _xs_restore_env
     XS_DIR= XS_PID= XS_LOG= XS_TRAY_PANEL=
-    _xs_key_of=() _xs_spare_keys=() _xs_next_spare=0
+    _xs_key_of=() _xs_spare_keys=() _xs_next_spare=0 _xs_tray_fixed=
 }
 
 # xs_launch COMMAND [ARG...]
@@ -226,6 +233,7 @@ xs_stop() {
 # directly, not in $(...), or they are lost). xs_stop ends it if it still runs.
 xs_launch() {
     local name n=1
+    xs_settle || _xs_say "xs_launch: starting $1 although openbox or trayer still work on windows that are gone"
     name=$(basename "$1")
     XS_LOG=$XS_DIR/$name.log
     while [[ -e $XS_LOG ]]; do
@@ -235,8 +243,46 @@ xs_launch() {
     XS_PID=$_xs_started
 }
 
-# xs_running PID: status 0 while the process runs.
-xs_running() { _xs_alive "$1" && [[ $(ps -o stat= -p "$1") != Z* ]]; }
+
+# xs_settle [SECONDS=$XS_WAIT]
+# Waits until openbox and trayer have let go of every window that is gone:
+# each window in openbox's client list exists, and each of trayer's icon
+# sockets still holds its icon. A program that ended leaves such windows
+# behind for a moment. The X server hands the ids of a program that ended to
+# the next program that starts, and a Vantorel started again makes its
+# windows in the same order: openbox or trayer, still tidying up after the
+# old window, would then move the new window of the same id (seen: a new
+# tray icon pulled out of the tray and lost). xs_launch waits for this first.
+xs_settle() { xs_wait_until "${1:-$XS_WAIT}" _xs_settled; }
+
+_xs_settled() {
+    local list id
+    list=$(_xs_x xprop -root _NET_CLIENT_LIST) || return 1
+    if [[ $list == *"window id #"* ]]; then
+        for id in $(tr -d ',' <<<"${list#*#}"); do
+            _xs_x xwininfo -id "$id" >/dev/null 2>&1 || return 1
+        done
+    fi
+    [[ -z $XS_TRAY_PANEL ]] && return 0
+    local children
+    children=$(_xs_tray_children) || return 1
+    awk -v fixed=" $_xs_tray_fixed " '!index(fixed, " " $1 " ") && $2 == 0 { empty = 1 }
+                                      END { exit empty }' <<<"$children"
+}
+
+# Prints "WINDOW CHILDREN" for each window directly inside trayer's panel:
+# the panel's own windows, listed in _xs_tray_fixed when the tray started,
+# and a socket for each icon, holding the icon window (1 child; 0 once the
+# icon's window is gone, until trayer removes the socket).
+_xs_tray_fixed=
+_xs_tray_children() {
+    local tree
+    tree=$(_xs_x xwininfo -id "$XS_TRAY_PANEL" -tree) || return 1
+    # Children are indented by 5 spaces, grandchildren by 8.
+    awk '/^     0x/ { if (id) print id, kids; id = $1; kids = 0 }
+         /^        0x/ { kids++ }
+         END { if (id) print id, kids }' <<<"$tree"
+}
 
 # xs_wait_exit PID [SECONDS=$XS_WAIT]
 # Waits until a launched process ends; returns its exit status, or 124 when
