@@ -9,8 +9,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     # run: opening addresses, fonts that hold Chinese characters
     xdg-utils fonts-arphic-uming fonts-wqy-zenhei
-    # tests in a real window: virtual X display, window manager, tray host
-    xvfb xauth xdotool x11-utils x11-apps openbox trayer imagemagick
+    # tests in a real window: virtual X display, window manager, tray host;
+    # xmodmap (x11-xserver-utils) gives Chinese characters keys for typing
+    xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox trayer imagemagick
 )
 
 missing=()

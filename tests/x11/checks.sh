@@ -4,8 +4,9 @@
 
 passed=0
 failed=0
-pass() { passed=$((passed + 1)) && echo "ok - $1"; }
-fail() { failed=$((failed + 1)) && echo "FAIL - $1"; }
+ok=1 # whether the last check passed
+pass() { passed=$((passed + 1)) ok=1 && echo "ok - $1"; }
+fail() { failed=$((failed + 1)) ok=0 && echo "FAIL - $1"; }
 # check DESCRIPTION COMMAND [ARG...]: passes when COMMAND succeeds.
 check() {
     local what=$1

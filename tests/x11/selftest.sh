@@ -75,9 +75,12 @@ same "window pixel on the screen shot" "247 247 247" "$(xs_pixel "$work/screen.p
 # ---- keyboard: Return presses the default button, xmessage exits with 3 ----
 xs_key "$window" Return
 status=0
-xs_wait_exit "$message_pid" 10 || status=$?
+xs_wait_exit "$message_pid" || status=$?
 same "key reached the window" 3 "$status"
-check "closed window is gone" xs_wait_hidden "$window" 5
+check "closed window is gone" xs_wait_hidden "$window"
+check "openbox lets go of the ended window" xs_settle
+check "openbox's client list no longer names it" \
+    eval '[[ " $(xprop -root _NET_CLIENT_LIST | tr -d ",") " != *" $window "* ]]'
 
 # ---- minimize and close a second window ----
 xs_launch xmessage -title "$title 2" "second"
@@ -85,14 +88,14 @@ second_pid=$XS_PID
 same "a second launch of a name logs apart" "$XS_DIR/xmessage-2.log" "$XS_LOG"
 second=$(xs_wait_window "^$title 2\$") || true
 xs_minimize "$second"
-check "minimized window is hidden" xs_wait_hidden "$second" 5
-check "minimized window is Iconic" xs_wait_until 5 eval '[[ $(xs_wm_state "$second") == Iconic ]]'
+check "minimized window is hidden" xs_wait_hidden "$second"
+check "minimized window is Iconic" xs_wait_until "$XS_WAIT" eval '[[ $(xs_wm_state "$second") == Iconic ]]'
 check "minimized window has _NET_WM_STATE_HIDDEN" eval '[[ $(xs_net_wm_state "$second") == *_NET_WM_STATE_HIDDEN* ]]'
 _xs_x xdotool windowactivate --sync "$second" >/dev/null 2>&1 || true
-check "restored window is viewable" xs_wait_viewable "$second" 5
+check "restored window is viewable" xs_wait_viewable "$second"
 xs_close "$second"
 status=0
-xs_wait_exit "$second_pid" 10 || status=$?
+xs_wait_exit "$second_pid" || status=$?
 check "closing the window ended xmessage (status $status)" test "$status" -ne 124
 
 # ---- xdg-open stand-in ----
@@ -113,28 +116,42 @@ typed="维基百科 Qt 地图 ok"
 xs_type "$input_window" "$typed"
 xs_key "$input_window" Return
 status=0
-xs_wait_exit "$input_pid" 10 || status=$?
+xs_wait_exit "$input_pid" || status=$?
 same "input probe ended normally" 0 "$status"
-check "typed text arrived whole" grep -qxF "$typed" "$input_log"
+same "typed text arrived whole" "$typed" "$(grep -v '^qt\.' "$input_log" | tail -n 1)"
 
-# ---- tray icon of a Qt program ----
-xs_launch "$probe" tray
-probe_pid=$XS_PID
-probe_log=$XS_LOG
-check "tray icon appears" xs_wait_tray_icons 1
-read -r icon ix iy iw ih < <(xs_tray_icons) || true
-check "icon lies inside the tray ($ix,$iy ${iw}x$ih)" \
-    test "$ix" -ge 1180 -a $((ix + iw)) -le 1280 -a "$iy" -ge 0 -a $((iy + ih)) -le 24 -a "$iw" -gt 8
-check "icon window is viewable" xs_is_viewable "$icon"
-check "Qt saw the tray" grep -qx "tray available: 1" "$probe_log"
-xs_screenshot "$work/tray.png"
-same "icon shows its colour" "106 106 255" "$(xs_pixel "$work/tray.png" $((ix + iw / 2)) $((iy + ih / 2)))"
-xs_click_tray_icon 1
-status=0
-xs_wait_exit "$probe_pid" 10 || status=$?
-same "clicked probe ended normally" 0 "$status"
-check "click reached the icon" grep -qx activated "$probe_log"
-check "tray is empty again" xs_wait_tray_icons 0
+# ---- tray icon of a Qt program, three times in a row ----
+# Each run of the probe gets the X ids of the run before and makes its
+# windows in the same order: openbox and trayer must have let go of the old
+# ones first, which xs_launch waits for.
+for round in 1 2 3; do
+    xs_launch "$probe" tray
+    probe_pid=$XS_PID
+    probe_log=$XS_LOG
+    check "round $round: tray icon appears" xs_wait_tray_icons 1
+    if ((!ok)); then
+        echo "probe output:" && cat "$probe_log"
+        xwininfo -id "$XS_TRAY_PANEL" -tree
+    fi
+    read -r icon ix iy iw ih < <(xs_tray_icons) || true
+    check "round $round: icon lies inside the tray (${ix:-},${iy:-} ${iw:-}x${ih:-})" \
+        test "${ix:-0}" -ge 1180 -a $((${ix:-0} + ${iw:-0})) -le 1280 -a "${iy:-0}" -ge 0 \
+        -a $((${iy:-0} + ${ih:-0})) -le 24 -a "${iw:-0}" -gt 8
+    check "round $round: icon window is viewable" xs_is_viewable "${icon:-}"
+    check "round $round: Qt saw the tray" grep -qx "tray available: 1" "$probe_log"
+    xs_screenshot "$work/tray.png"
+    same "round $round: icon shows its colour" "106 106 255" \
+        "$(xs_pixel "$work/tray.png" $((${ix:-0} + ${iw:-0} / 2)) $((${iy:-0} + ${ih:-0} / 2)))"
+    xs_click_tray_icon 1 || true
+    status=0
+    xs_wait_exit "$probe_pid" || status=$?
+    same "round $round: clicked probe ended normally" 0 "$status"
+    check "round $round: click reached the icon" grep -qx activated "$probe_log"
+    check "round $round: tray is empty again" xs_wait_tray_icons 0
+done
+check "tray lets go of the ended icon's socket" xs_settle
+same "only trayer's own windows are left in the tray" "$_xs_tray_fixed" \
+    "$(_xs_tray_children | cut -d ' ' -f 1 | tr '\n' ' ')"
 check "clicking a missing icon fails" eval '! xs_click_tray_icon 1 2>/dev/null'
 
 # ---- stop ----
@@ -152,7 +169,7 @@ xs_start
 trap finish EXIT
 status=0
 xs_launch "$probe" tray
-xs_wait_exit "$XS_PID" 20 || status=$?
+xs_wait_exit "$XS_PID" || status=$?
 same "without tray host Qt sees no tray" 3 "$status"
 check "asking for tray icons without tray host fails" eval '! xs_tray_icons 2>/dev/null'
 xs_stop

@@ -12,6 +12,7 @@
 
 XS_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 XS_CALL_TIMEOUT=${XS_CALL_TIMEOUT:-5} # seconds for any one X client call
+XS_WAIT=${XS_WAIT:-20}                # seconds a wait function waits unless told
 XS_DIR=                               # the session's private folder: logs, auth, runtime dir
 XS_PID=                               # process id of the last xs_launch
 XS_LOG=                               # its log file
@@ -69,13 +70,19 @@ _xs_restore_env() {
     _xs_saved_env=
 }
 
-_xs_alive() { kill -0 "$1" 2>/dev/null; }
+# xs_running PID: status 0 while the process runs (exists and is no zombie).
+xs_running() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    stat=${stat##*) } # the state letter follows the command name in brackets
+    [[ ${stat:0:1} != Z ]]
+}
 
 # Ends process (group) PID: TERM, then KILL after 3 s; reaps it when it is ours.
 _xs_end() {
     local pid=$1
     kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || return 0
-    if ! xs_wait_until 3 eval "! kill -0 $pid 2>/dev/null || [[ \$(ps -o stat= -p $pid) == Z* ]]"; then
+    if ! xs_wait_until 3 eval "! xs_running $pid"; then
         kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
     fi
     wait "$pid" 2>/dev/null || true
@@ -177,6 +184,7 @@ _xs_start_tray() {
         if xs_wait_until 10 grep -q '(MANAGER)' "$xev_log" &&
             xs_wait_until 5 eval 'XS_TRAY_PANEL=$(_xs_tray_panel) && xs_is_viewable "$XS_TRAY_PANEL"'; then
             XS_TRAY_PANEL=$(_xs_tray_panel)
+            _xs_tray_fixed=$(_xs_tray_children | cut -d ' ' -f 1 | tr '\n' ' ')
             ok=1
         else
             _xs_say "trayer did not take the tray"
@@ -215,6 +223,7 @@ xs_stop() {
     fi
     [[ -z $XS_DIR ]] || _xs_restore_env
     XS_DIR= XS_PID= XS_LOG= XS_TRAY_PANEL=
+    _xs_key_of=() _xs_spare_keys=() _xs_next_spare=0 _xs_tray_fixed=
 }
 
 # xs_launch COMMAND [ARG...]
@@ -224,6 +233,7 @@ xs_stop() {
 # directly, not in $(...), or they are lost). xs_stop ends it if it still runs.
 xs_launch() {
     local name n=1
+    xs_settle || _xs_say "xs_launch: starting $1 although openbox or trayer still work on windows that are gone"
     name=$(basename "$1")
     XS_LOG=$XS_DIR/$name.log
     while [[ -e $XS_LOG ]]; do
@@ -233,14 +243,52 @@ xs_launch() {
     XS_PID=$_xs_started
 }
 
-# xs_running PID: status 0 while the process runs.
-xs_running() { _xs_alive "$1" && [[ $(ps -o stat= -p "$1") != Z* ]]; }
 
-# xs_wait_exit PID [SECONDS=10]
+# xs_settle [SECONDS=$XS_WAIT]
+# Waits until openbox and trayer have let go of every window that is gone:
+# each window in openbox's client list exists, and each of trayer's icon
+# sockets still holds its icon. A program that ended leaves such windows
+# behind for a moment. The X server hands the ids of a program that ended to
+# the next program that starts, and a Vantorel started again makes its
+# windows in the same order: openbox or trayer, still tidying up after the
+# old window, would then move the new window of the same id (seen: a new
+# tray icon pulled out of the tray and lost). xs_launch waits for this first.
+xs_settle() { xs_wait_until "${1:-$XS_WAIT}" _xs_settled; }
+
+_xs_settled() {
+    local list id
+    list=$(_xs_x xprop -root _NET_CLIENT_LIST) || return 1
+    if [[ $list == *"window id #"* ]]; then
+        for id in $(tr -d ',' <<<"${list#*#}"); do
+            _xs_x xwininfo -id "$id" >/dev/null 2>&1 || return 1
+        done
+    fi
+    [[ -z $XS_TRAY_PANEL ]] && return 0
+    local children
+    children=$(_xs_tray_children) || return 1
+    awk -v fixed=" $_xs_tray_fixed " '!index(fixed, " " $1 " ") && $2 == 0 { empty = 1 }
+                                      END { exit empty }' <<<"$children"
+}
+
+# Prints "WINDOW CHILDREN" for each window directly inside trayer's panel:
+# the panel's own windows, listed in _xs_tray_fixed when the tray started,
+# and a socket for each icon, holding the icon window (1 child; 0 once the
+# icon's window is gone, until trayer removes the socket).
+_xs_tray_fixed=
+_xs_tray_children() {
+    local tree
+    tree=$(_xs_x xwininfo -id "$XS_TRAY_PANEL" -tree) || return 1
+    # Children are indented by 5 spaces, grandchildren by 8.
+    awk '/^     0x/ { if (id) print id, kids; id = $1; kids = 0 }
+         /^        0x/ { kids++ }
+         END { if (id) print id, kids }' <<<"$tree"
+}
+
+# xs_wait_exit PID [SECONDS=$XS_WAIT]
 # Waits until a launched process ends; returns its exit status, or 124 when
 # it still runs after SECONDS (it is left running).
 xs_wait_exit() {
-    local pid=$1 seconds=${2:-10}
+    local pid=$1 seconds=${2:-$XS_WAIT}
     xs_wait_until "$seconds" eval "! xs_running $pid" || return 124
     local status=0
     wait "$pid" 2>/dev/null || status=$?
@@ -270,11 +318,11 @@ xs_find_window() {
     done
 }
 
-# xs_wait_window REGEX [SECONDS=10]
+# xs_wait_window REGEX [SECONDS=$XS_WAIT]
 # Waits until a viewable window's name matches REGEX and prints its id (the
 # first one, when several match); status 1 when none appears in time.
 xs_wait_window() {
-    local regex=$1 seconds=${2:-10}
+    local regex=$1 seconds=${2:-$XS_WAIT}
     xs_wait_until "$seconds" xs_find_window "$regex" || return 1
     local ids
     ids=$(xs_find_window "$regex") || return 1
@@ -294,10 +342,10 @@ xs_map_state() {
 # ancestors are, so that it can be seen.
 xs_is_viewable() { [[ $(xs_map_state "$1") == IsViewable ]]; }
 
-# xs_wait_viewable WINDOW [SECONDS=10] / xs_wait_hidden WINDOW [SECONDS=10]
+# xs_wait_viewable WINDOW [SECONDS=$XS_WAIT] / xs_wait_hidden WINDOW [SECONDS=$XS_WAIT]
 # Wait until the window can be seen / can no longer be seen (unmapped or gone).
-xs_wait_viewable() { xs_wait_until "${2:-10}" xs_is_viewable "$1"; }
-xs_wait_hidden() { xs_wait_until "${2:-10}" eval "! xs_is_viewable $1"; }
+xs_wait_viewable() { xs_wait_until "${2:-$XS_WAIT}" xs_is_viewable "$1"; }
+xs_wait_hidden() { xs_wait_until "${2:-$XS_WAIT}" eval "! xs_is_viewable $1"; }
 
 # xs_geometry WINDOW
 # Prints "X Y WIDTH HEIGHT": the window's own area (without the frame of the
@@ -378,24 +426,42 @@ xs_click_in() {
     xs_click "$((wx + $2))" "$((wy + $3))" "${4:-1}"
 }
 
-# xs_type WINDOW TEXT: focuses the window and types TEXT into it. xdotool
-# types a character missing from the keyboard map (any Chinese one) by
-# mapping it to a spare key for the key press and mapping that key back
-# afterwards; a program that reads the key after the change back gets
-# nothing. Text with such characters therefore goes one character at a time,
-# each held long enough (--delay) for the program to read it.
+# xs_type WINDOW TEXT: focuses the window and types TEXT into it.
 xs_type() {
-    local window=$1 text=$2 i char
-    local -x LC_ALL=C.UTF-8 # characters, not bytes, for ${#text} and xdotool
+    local window=$1 text=$2
+    local -x LC_ALL=C.UTF-8 # characters, not bytes, for ${text:i:1} and xdotool
     _xs_x xdotool windowactivate --sync "$window" || return 1
-    if [[ $text != *[![:ascii:]]* ]]; then
-        _xs_x xdotool type --delay 20 "$text"
-        return
+    _xs_map_characters "$text" || return 1
+    _xs_x xdotool type --delay 20 "$text"
+}
+
+# For a character missing from the keyboard map (any Chinese one) xdotool
+# maps a spare key for the key press and maps it back right after, and a
+# program that reads the key after that gets nothing. So each such character
+# gets a key of its own here first, kept for the whole session: an unused
+# key or one of the XF86 media keys; xdotool then just presses it.
+declare -gA _xs_key_of=()  # character -> keycode
+_xs_spare_keys=()          # keycodes for characters
+_xs_next_spare=0
+
+_xs_map_characters() {
+    local text=$1 i char key
+    local mappings=()
+    if ((${#_xs_spare_keys[@]} == 0)); then
+        mapfile -t _xs_spare_keys < <(_xs_x xmodmap -pke | awk 'NF == 3 || $4 ~ /^XF86/ { print $2 }')
     fi
     for ((i = 0; i < ${#text}; i++)); do
         char=${text:i:1}
-        _xs_x xdotool type --delay 150 "$char" || return 1
+        [[ $char == [[:ascii:]] || -n ${_xs_key_of[$char]:-} ]] && continue
+        if ((_xs_next_spare >= ${#_xs_spare_keys[@]})); then
+            _xs_say "xs_type: no spare key left for '$char'"
+            return 1
+        fi
+        key=${_xs_spare_keys[_xs_next_spare++]}
+        _xs_key_of[$char]=$key
+        mappings+=(-e "keycode $key = $(printf 'U%04X' "'$char")")
     done
+    ((${#mappings[@]} == 0)) || _xs_x xmodmap "${mappings[@]}"
 }
 
 # xs_key WINDOW KEY...: focuses the window and presses keys (X key names:
@@ -455,11 +521,11 @@ xs_count_colour() {
     echo "$count"
 }
 
-# xs_wait_window_pixel WINDOW X Y "R G B" [SECONDS=10]
+# xs_wait_window_pixel WINDOW X Y "R G B" [SECONDS=$XS_WAIT]
 # Waits until the screen shows that colour at X,Y of the window's area (for
 # instance until the window has painted itself).
 xs_wait_window_pixel() {
-    xs_wait_until "${5:-10}" eval "[[ \$(xs_window_pixel $1 $2 $3) == '$4' ]]"
+    xs_wait_until "${5:-$XS_WAIT}" eval "[[ \$(xs_window_pixel $1 $2 $3) == '$4' ]]"
 }
 
 # ---- tray ---------------------------------------------------------------------
@@ -494,9 +560,9 @@ xs_tray_icon_count() {
     grep -c . <<<"$icons" || true
 }
 
-# xs_wait_tray_icons COUNT [SECONDS=10]: waits until the tray holds COUNT icons.
+# xs_wait_tray_icons COUNT [SECONDS=$XS_WAIT]: waits until the tray holds COUNT icons.
 xs_wait_tray_icons() {
-    xs_wait_until "${2:-10}" eval "[[ \$(xs_tray_icon_count) == $1 ]]"
+    xs_wait_until "${2:-$XS_WAIT}" eval "[[ \$(xs_tray_icon_count) == $1 ]]"
 }
 
 # xs_click_tray_icon [INDEX=1] [BUTTON=1]
