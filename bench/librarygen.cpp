@@ -1,0 +1,282 @@
+#include "librarygen.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace vantorel::bench {
+
+namespace {
+
+/// SplitMix64: small, fast, and the same sequence on every platform and
+/// library version, unlike the standard distributions.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+
+    /// A number from `low` to `high`, both included.
+    int between(int low, int high) {
+        return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1));
+    }
+
+    /// True once in `n` times on average.
+    bool oneIn(int n) { return next() % static_cast<std::uint64_t>(n) == 0; }
+
+    template <typename T, std::size_t N> const T& pick(const std::array<T, N>& items) {
+        return items[static_cast<std::size_t>(between(0, static_cast<int>(N) - 1))];
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// None of these holds "video" or "quokka", so the planted keywords are counted exactly.
+constexpr std::array<std::string_view, 96> kWords = {
+    "Alpha",   "Music",   "Movie",   "Game",    "Online",  "Free",    "Download", "Forum",
+    "Blog",    "Photo",   "Shop",    "Mail",    "Search",  "Map",     "Travel",   "Book",
+    "Sport",   "Health",  "Car",     "House",   "Tech",    "Code",    "Open",     "Source",
+    "Linux",   "Windows", "Web",     "Site",    "Page",    "Club",    "Guide",    "Tool",
+    "Soft",    "Net",     "China",   "Beijing", "Shanghai", "Daily",  "Weekly",   "Report",
+    "Cloud",   "Data",    "Cook",    "Food",    "Art",     "Design",  "Star",     "Fans",
+    "Radio",   "TV",      "Top",     "Best",    "New",     "Hot",     "Live",     "Chat",
+    "Friend",  "School",  "Study",   "English", "Job",     "Money",   "Bank",     "Stock",
+    "Fund",    "Weather", "Baby",    "Kids",    "Love",    "Life",    "Home",     "Office",
+    "Phone",   "Mobile",  "Digital", "Camera",  "Apple",   "Android", "Java",     "Python",
+    "Qt",      "Server",  "Admin",   "Login",   "Help",    "Wiki",    "Info",     "Index",
+    "Portal",  "Center",  "World",   "City",    "Local",   "Global",  "Edu",      "Union"};
+
+constexpr std::array<std::string_view, 5> kCommonSpellings = {"video", "Video", "VIDEO", "vIdEo",
+                                                              "viDEO"};
+constexpr std::string_view kRarePlanted = "Quokka";
+constexpr std::array<std::string_view, 6> kTopLevels = {".com", ".cn", ".net", ".org", ".com.cn",
+                                                        ".edu.cn"};
+constexpr std::string_view kPunctuation = "()[]:,.!&+#";
+constexpr std::string_view kPathBytes = "abcdefghijklmnopqrstuvwxyz0123456789/_-.";
+constexpr std::string_view kLowerLetters = "abcdefghijklmnopqrstuvwxyz";
+
+bool isAsciiAlnum(char byte) {
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9');
+}
+
+/// A Latin word in a random mix of cases.
+std::string spelled(Random& random, std::string_view word) {
+    std::string out(word);
+    const int style = random.between(0, 19);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char lower = static_cast<char>(out[i] | 0x20);
+        const bool upper = style < 8    ? false             // lower case
+                           : style < 15 ? i == 0            // Capitalised
+                           : style < 18 ? true              // UPPER CASE
+                                        : random.oneIn(2);  // mIxEd
+        out[i] = upper ? static_cast<char>(lower & ~0x20) : lower;
+    }
+    return out;
+}
+
+/// One double-byte character: mostly common Chinese characters, some from
+/// the extension rows (whose second byte can look like an ASCII letter), and
+/// a few full-width Latin letters. The byte 0xD0 never occurs, so the Chinese
+/// keyword stands only where it was planted.
+void appendDoubleByte(Random& random, std::string& out) {
+    for (;;) {
+        int lead;
+        int trail;
+        const int kind = random.between(0, 19);
+        if (kind < 16) { // GB2312 level 1
+            lead = random.between(0xB0, 0xD7);
+            trail = random.between(0xA1, lead == 0xD7 ? 0xF9 : 0xFE);
+        } else if (kind < 19) { // GBK extension rows: every code is assigned
+            lead = random.between(0x81, 0xA0);
+            trail = random.between(0x40, 0xFD);
+            if (trail >= 0x7F)
+                ++trail;
+        } else { // full-width A-Z and a-z
+            lead = 0xA3;
+            trail = random.between(0, 51);
+            trail = trail < 26 ? 0xC1 + trail : 0xE1 + trail - 26;
+        }
+        if (lead == 0xD0 || trail == 0xD0)
+            continue;
+        out += static_cast<char>(lead);
+        out += static_cast<char>(trail);
+        return;
+    }
+}
+
+/// Appends a filler piece of at most `room` bytes (room >= 1).
+void appendFiller(Random& random, std::string& out, int room) {
+    const int kind = random.between(0, 9);
+    if (kind < 5 && room >= 2) { // a run of Chinese characters
+        for (int n = std::min(random.between(1, 4), room / 2); n > 0; --n)
+            appendDoubleByte(random, out);
+        return;
+    }
+    if (kind < 9) { // a Latin word, apart from the letters before it
+        std::string word = spelled(random, random.pick(kWords));
+        if (!out.empty() && isAsciiAlnum(out.back()))
+            word.insert(0, 1, ' ');
+        out.append(word, 0, std::min<std::size_t>(word.size(), static_cast<std::size_t>(room)));
+        return;
+    }
+    out += random.oneIn(2) ? static_cast<char>('0' + random.between(0, 9))
+                           : kPunctuation[static_cast<std::size_t>(
+                                 random.between(0, static_cast<int>(kPunctuation.size()) - 1))];
+}
+
+struct Planted {
+    bool rare = false;
+    bool common = false;
+    bool chinese = false;
+};
+
+/// A title of 10 to 80 bytes holding the planted keywords.
+std::string makeTitle(Random& random, const Planted& planted) {
+    std::vector<std::string> keywords;
+    if (planted.rare)
+        keywords.emplace_back(kRarePlanted);
+    if (planted.common)
+        keywords.emplace_back(random.pick(kCommonSpellings));
+    if (planted.chinese)
+        keywords.emplace_back(kChineseKeyword);
+    int reserved = 0;
+    for (const auto& keyword : keywords)
+        reserved += static_cast<int>(keyword.size()) + 1; // room for a separating blank
+    const int length = random.between(10, 80);
+    const int fillerLength = std::max(0, length - reserved);
+
+    std::string title;
+    int filler = 0;
+    std::size_t nextKeyword = 0;
+    while (filler < fillerLength || nextKeyword < keywords.size()) {
+        const bool keywordNow = nextKeyword < keywords.size() &&
+                                (filler >= fillerLength || random.oneIn(3));
+        if (keywordNow) {
+            const std::string& keyword = keywords[nextKeyword++];
+            if (!title.empty() && isAsciiAlnum(title.back()) && isAsciiAlnum(keyword.front()))
+                title += ' ';
+            title += keyword;
+            continue;
+        }
+        const std::size_t before = title.size();
+        appendFiller(random, title, fillerLength - filler);
+        filler += static_cast<int>(title.size() - before);
+    }
+    // Blanks that were reserved but not needed: pad with digits, which do not
+    // change what the title holds.
+    while (static_cast<int>(title.size()) < length)
+        title += static_cast<char>('0' + random.between(0, 9));
+    return title;
+}
+
+std::string makeAddress(Random& random) {
+    const int length = random.between(30, 100);
+    std::string address = "http://www.";
+    for (int n = random.between(4, 12); n > 0; --n)
+        address += kLowerLetters[static_cast<std::size_t>(random.between(0, 25))];
+    address += random.pick(kTopLevels);
+    address += '/';
+    while (static_cast<int>(address.size()) < length)
+        address += kPathBytes[static_cast<std::size_t>(
+            random.between(0, static_cast<int>(kPathBytes.size()) - 1))];
+    return address;
+}
+
+void appendLine(Random& random, std::string& out, std::string_view text) {
+    out += text;
+    out += random.oneIn(8) ? "\r\n" : "\n";
+}
+
+/// An empty line or a "-" note line, as people put between records.
+void appendSkipLine(Random& random, std::string& out) {
+    if (random.oneIn(2)) {
+        appendLine(random, out, "");
+        return;
+    }
+    std::string note = random.oneIn(2) ? "-" : "--------";
+    for (int n = random.between(0, 3); n > 0; --n)
+        appendFiller(random, note, 12);
+    appendLine(random, out, note);
+}
+
+/// The records of one link list file.
+std::string makeListFile(Random& random, int records, LibraryFacts* facts) {
+    std::string out;
+    if (random.oneIn(2))
+        appendLine(random, out, "- links");
+    for (int i = 0; i < records; ++i) {
+        if (random.oneIn(40))
+            appendSkipLine(random, out);
+        Planted planted;
+        if (facts) {
+            planted = {random.oneIn(5000), random.oneIn(10), random.oneIn(33)};
+            facts->rare += planted.rare;
+            facts->common += planted.common;
+            facts->chinese += planted.chinese;
+            facts->commonAndChinese += planted.common && planted.chinese;
+            ++facts->records;
+        }
+        appendLine(random, out, makeTitle(random, planted));
+        if (random.oneIn(200))
+            appendSkipLine(random, out);
+        appendLine(random, out, makeAddress(random));
+    }
+    return out;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot create " + path);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::string memberName(int index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "links%02d", index);
+    return name;
+}
+
+} // namespace
+
+LibraryFacts WriteLibrary(const std::string& dir, const LibraryOptions& options) {
+    Random random(options.seed);
+    LibraryFacts facts;
+    const int files = options.members + 1;
+
+    std::string catalog;
+    for (int file = 0; file < files; ++file) {
+        const int records = options.records / files + (file < options.records % files ? 1 : 0);
+        const std::string bytes = makeListFile(random, records, &facts);
+        facts.bytes += bytes.size();
+        if (file == 0) {
+            writeFile(dir + "vtwzk.txt", bytes);
+            continue;
+        }
+        const std::string name = memberName(file);
+        writeFile(dir + name + ".txt", bytes);
+        // Blanks around a name are removed when the catalog is read.
+        appendLine(random, catalog, random.oneIn(10) ? " " + name + " " : name);
+        if (random.oneIn(20))
+            appendLine(random, catalog, "");
+    }
+    writeFile(dir + "vtml.txt", catalog);
+    facts.bytes += catalog.size();
+
+    writeFile(dir + "vtsy.txt", makeListFile(random, 10, nullptr));
+    return facts;
+}
+
+} // namespace vantorel::bench

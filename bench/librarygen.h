@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vantorel::bench {
+
+/// Keywords the generated library is built around, as a user would type them.
+inline constexpr char kRareKeyword[] = "qUOKKA";  ///< "Quokka" in a few titles, typed in the wrong case
+inline constexpr char kCommonKeyword[] = "video"; ///< in about one title in ten, in every case
+inline constexpr char kChineseKeyword[] = "\xD0\xC2\xCE\xC5"; ///< "新闻" in about 3 titles in 100
+
+/// What to generate.
+struct LibraryOptions {
+    std::uint64_t seed = 1;
+    int records = 100000; ///< records in the library file and the member files together
+    int members = 60;     ///< member files named by the catalog
+};
+
+/// What was generated: the planted keyword counts let a search be checked.
+struct LibraryFacts {
+    int records = 0;
+    int rare = 0;            ///< titles holding kRareKeyword (case ignored)
+    int common = 0;          ///< titles holding kCommonKeyword (case ignored)
+    int chinese = 0;         ///< titles holding kChineseKeyword
+    int commonAndChinese = 0; ///< titles holding both of the last two
+    std::uint64_t bytes = 0; ///< size of the library file, the catalog and the member files
+};
+
+/// Writes a library in code page 936 into the existing folder `dir` (ending
+/// with '/'): the library file, a catalog naming `members` member files, the
+/// member files, and a home list of ten records. The same options always give
+/// the same bytes.
+///
+/// Titles are 10 to 80 bytes of Chinese characters and Latin words in mixed
+/// case, addresses 30 to 100 bytes beginning "http://"; empty lines and lines
+/// beginning with "-" are sprinkled in, and some lines end with CR LF.
+LibraryFacts WriteLibrary(const std::string& dir, const LibraryOptions& options);
+
+} // namespace vantorel::bench
