@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 namespace vantorel {
 
@@ -10,7 +10,6 @@ namespace vantorel {
 struct LinkRecord {
     std::string Title;
     std::string Address;
-    std::string Spare; ///< never written or read; kept so a record has its three texts
 };
 
 /// A table of link records indexed 1..LinkTable::kLastIndex; index 0 is never used.
@@ -19,11 +18,14 @@ struct LinkRecord {
 /// only touches memory for entries that have been written: the storage is
 /// reserved once for all entries (so it never moves) and entries come into
 /// being on their first write. Entries that were never written read as empty.
+/// Past its first few thousand entries a table is backed by large memory
+/// pages where the system offers them, so that filling it takes few page faults.
 class LinkTable {
 public:
     static constexpr int kLastIndex = 100000;
 
     LinkTable();
+    ~LinkTable();
     LinkTable(const LinkTable&) = delete;
     LinkTable& operator=(const LinkTable&) = delete;
 
@@ -34,7 +36,8 @@ public:
     LinkRecord& at(int index);
 
 private:
-    std::vector<LinkRecord> records_;
+    LinkRecord* records_ = nullptr; ///< storage for entries 0..kLastIndex
+    int created_ = 0;               ///< entries 0..created_-1 exist
 };
 
 } // namespace vantorel

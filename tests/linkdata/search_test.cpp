@@ -1,4 +1,7 @@
+#include "linkdata/library.h"
 #include "linkdata/search.h"
+
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,7 @@ protected:
         };
         for (const auto& [title, address] : library) {
             ++state.ListCount;
-            state.LibraryTable.at(state.ListCount) = {title, address, {}};
+            state.LibraryTable.at(state.ListCount) = {title, address};
         }
         libraryCount = state.ListCount;
         state.ListShown = 1;
@@ -92,6 +95,90 @@ TEST_F(Select, OldResultsBeyondTheCountStay) {
     select("hello");
     EXPECT_EQ(state.ListCount, 1);
     EXPECT_EQ(state.ResultTable[2].Title, "qt creator");
+}
+
+// Titles and keywords where testing raw titles before lower-casing them could
+// go wrong. Each title is searched twice: by SearchLibrary, which tests titles
+// while the file is read, and by SelectByKeywords over the loaded library.
+TEST(SelectRawTitles, AgreeWithLowerCasedTitles) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* title;
+        bool selected;
+    } cases[] = {
+        // Keywords of bytes below 0x80: A-Z in the title read as a-z.
+        {"qUOKKA", "", "Big Quokka Day", true},
+        {"a", "", "\x81\x41", false},      // a second byte that looks like A stays A
+        {"A", "", "\x81\x41", false},
+        {"a", "", "\x81\x61", true},       // a second byte that is a
+        {"ab", "", "\x81\x41" "B", false}, // folding the raw bytes would give "ab"
+        {"a", "", "\xA3\xC1", false},      // full-width A lower-cases to full-width a
+        {"a", "", "\x80" "A", true},        // 0x80 begins no character
+        {"a", "", "\x81 A", true},          // a lead byte before a byte that cannot follow it
+        {"{x}", "", "[X]", false},          // only A-Z are folded
+        {"`", "", "@", false},
+        {"@", "", "`", false},
+        {"video", "", "VIDEO\xD6\xD0", true},
+        // Other keywords: bytes lower-casing cannot have written must stand as they are.
+        {"\xD0\xC2\xCE\xC5", "", "\xD0\xC2\xCE\xC5", true},
+        {"\xD0\xC2\xCE\xC5", "", "\xA6\xB0\xC2\xCE\xC5", true}, // Greek capital ends in 0xD0 lower-cased
+        {"\xD0\xC2\xCE\xC5", "", "\xA6\xB0\xC2\xCE", false},
+        {"\xA3\xE1", "", "\xA3\xC1", true},   // full-width a finds full-width A
+        {"\xA3\xC1", "", "\xA3\xE1", true},   // and the other way round
+        {"\xC1", "", "\xA6\xA1", true},        // a byte of a lower-case form
+        {"\xA6\xC1", "", "x\xA6\xA1", true},
+        {"\x81\x41", "", "\x81\x41", true},
+        {"\x81\x41", "", "\x81\x61", false},
+        {"QT\xD6\xD0", "", "my qt\xD6\xD0!", true},
+        // Two keywords of either kind.
+        {"quokka", "\xD0", "QUOKKA \xA6\xB0", true},
+        {"\xD0", "quokka", "QUOKKA \xA6\xB0", true},
+        {"quokka", "zz", "QUOKKA", false},
+        {"zz", "quokka", "QUOKKA", false},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder folder;
+        folder.write("vtwzk.txt", std::string(c.title) + "\nhttp://a\n");
+        LinkState state;
+        state.ProgramDir = folder.dir();
+        SearchLibrary(state, c.first, c.second);
+        EXPECT_EQ(state.ListCount, c.selected ? 1 : 0) << "SearchLibrary " << c.first << " / " << c.second
+                                                       << " in " << c.title;
+        state.ListCount = 1;
+        SelectByKeywords(state, c.first, c.second);
+        EXPECT_EQ(state.ListCount, c.selected ? 1 : 0) << "SelectByKeywords " << c.first << " / "
+                                                       << c.second << " in " << c.title;
+    }
+}
+
+TEST(SearchLibrary, LeavesTheStateAsItsThreeStepsDo) {
+    test::TempFolder folder;
+    folder.write("vtwzk.txt", "Alpha\nhttp://a\n-\nbeta\nhttp://b\n");
+    folder.write("vtml.txt", "m\n");
+    folder.write("m.txt", "ALPHABET\r\nhttp://m\r\nalp\nhttp://n\n");
+    LinkState searched;
+    LinkState stepped;
+    searched.ProgramDir = stepped.ProgramDir = folder.dir();
+    for (LinkState* state : {&searched, &stepped}) {
+        state->ResultTable.at(5).Title = "old";
+        state->ListShown = 0;
+    }
+    SearchLibrary(searched, "alpha", "");
+    LoadCatalog(stepped);
+    LoadLibrary(stepped);
+    SelectByKeywords(stepped, "alpha", "");
+
+    for (const LinkState* state : {&searched, &stepped}) {
+        EXPECT_EQ(state->ListCount, 2);
+        EXPECT_EQ(state->RecordCursor, 1);
+        EXPECT_EQ(state->LabelCursor, 3);
+        EXPECT_EQ(state->CatalogCount, 1);
+        EXPECT_EQ(state->ListShown, 1);
+        EXPECT_EQ(state->ResultTable[2].Address, "http://m");
+        EXPECT_EQ(state->ResultTable[5].Title, "old");
+        EXPECT_EQ(state->LibraryTable[4].Title, "alp");
+    }
 }
 
 } // namespace
