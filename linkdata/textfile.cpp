@@ -8,12 +8,63 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vantorel {
 
 namespace {
+
 constexpr std::size_t kBlockSize = 256 * 1024;
 constexpr char kCtrlZ = 0x1A;
+
+const char* findByte(const char* from, const char* end, char byte) {
+    const void* found = std::memchr(from, byte, static_cast<std::size_t>(end - from));
+    return found ? static_cast<const char*>(found) : end;
+}
+
+/// The first LF, CR or Ctrl-Z in [from, end), or end: one pass finds where
+/// a plain line ends and whether it is plain.
+const char* findLineBreak(const char* from, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
+    for (; end - from >= 16; from += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
+            _mm_cmpeq_epi8(block, ctrlZ));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return from + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; from < end; ++from)
+        if (*from == '\n' || *from == '\r' || *from == kCtrlZ)
+            return from;
+    return end;
+}
+
+// One block buffer is kept for the next file: a search reads some sixty
+// files one after another, and a fresh buffer each time would cost fresh pages.
+thread_local std::unique_ptr<char[]> tSpareBuffer;
+
+std::unique_ptr<char[]> takeBuffer() {
+    if (tSpareBuffer)
+        return std::move(tSpareBuffer);
+    return std::make_unique_for_overwrite<char[]>(kBlockSize);
+}
+
 } // namespace
+
+void AssignText(std::string& text, std::string_view bytes) {
+    if (bytes.size() > text.capacity())
+        text = std::string(bytes);
+    else
+        text.assign(bytes);
+}
 
 TextFile::TextFile(const std::string& path) : path_(path) {
     // Opened without blocking, and read only if it is a file or a folder (whose
@@ -28,11 +79,15 @@ TextFile::TextFile(const std::string& path) : path_(path) {
         throw InOutError(kReadFaultCode);
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    buffer_ = std::make_unique<char[]>(kBlockSize);
+    buffer_ = takeBuffer();
     pos_ = end_ = buffer_.get();
 }
 
-TextFile::~TextFile() { close(); }
+TextFile::~TextFile() {
+    close();
+    if (!tSpareBuffer)
+        tSpareBuffer = std::move(buffer_);
+}
 
 void TextFile::close() {
     if (fd_ >= 0)
@@ -61,36 +116,51 @@ bool TextFile::atEnd() {
     return *pos_ == kCtrlZ;
 }
 
-void TextFile::appendText(std::string& line, const char* from, const char* to) {
-    // Carriage returns never belong to a line: a lone one is dropped and one
-    // before the line feed is part of the line end.
-    while (from < to) {
-        const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(to - from));
-        const char* stop = cr ? static_cast<const char*>(cr) : to;
-        line.append(from, static_cast<std::size_t>(stop - from));
-        from = cr ? stop + 1 : to;
+void TextFile::readLine(std::string& line) { AssignText(line, readLineView()); }
+
+std::string_view TextFile::readLineView() {
+    if (pos_ == end_ && !fill())
+        return {};
+    // Most lines lie whole in the block and end in LF or CR LF with no other
+    // carriage return and no Ctrl-Z: their text is handed out where it lies.
+    const char* lineBreak = findLineBreak(pos_, end_);
+    if (lineBreak != end_) {
+        const char* next = lineBreak + 1;
+        if (*lineBreak == '\r' && next != end_ && *next == '\n')
+            ++next;
+        else if (*lineBreak != '\n')
+            next = nullptr;
+        if (next) {
+            const std::string_view text(pos_, static_cast<std::size_t>(lineBreak - pos_));
+            pos_ = next;
+            return text;
+        }
     }
+    return readLineInPieces();
 }
 
-void TextFile::readLine(std::string& line) {
-    line.clear();
+std::string_view TextFile::readLineInPieces() {
+    // The line runs past the block, or holds a lone carriage return or a Ctrl-Z.
+    pieces_.clear();
     bool textEnded = false; // a Ctrl-Z ended the text; skip to the line end
     for (;;) {
         if (pos_ == end_ && !fill())
-            return;
-        const auto available = static_cast<std::size_t>(end_ - pos_);
-        const void* lf = std::memchr(pos_, '\n', available);
-        const char* segmentEnd = lf ? static_cast<const char*>(lf) : end_;
+            return pieces_;
+        const char* lf = findByte(pos_, end_, '\n');
         if (!textEnded) {
-            const void* ctrlZ =
-                std::memchr(pos_, kCtrlZ, static_cast<std::size_t>(segmentEnd - pos_));
-            const char* textEnd = ctrlZ ? static_cast<const char*>(ctrlZ) : segmentEnd;
-            appendText(line, pos_, textEnd);
-            textEnded = ctrlZ != nullptr;
+            const char* textEnd = findByte(pos_, lf, kCtrlZ);
+            // Carriage returns never belong to a line: a lone one is dropped
+            // and one before the line feed is part of the line end.
+            for (const char* from = pos_; from < textEnd;) {
+                const char* cr = findByte(from, textEnd, '\r');
+                pieces_.append(from, static_cast<std::size_t>(cr - from));
+                from = cr + 1;
+            }
+            textEnded = textEnd != lf;
         }
-        if (lf) {
-            pos_ = segmentEnd + 1;
-            return;
+        if (lf != end_) {
+            pos_ = lf + 1;
+            return pieces_;
         }
         pos_ = end_;
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vantorel {
 
@@ -29,18 +30,29 @@ public:
     /// Replaces `line` with the next line's text; at the end it becomes empty.
     void readLine(std::string& line);
 
+    /// The next line's text, as readLine gives it, without copying it where
+    /// it can: the view is valid until the next call of readLineView,
+    /// readLine, atEnd or close.
+    std::string_view readLineView();
+
     /// Closes the file; later calls see the end.
     void close();
 
 private:
     bool fill();
-    void appendText(std::string& line, const char* from, const char* to);
+    std::string_view readLineInPieces();
 
     std::string path_;
     int fd_ = -1;
     std::unique_ptr<char[]> buffer_;
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
+    std::string pieces_; ///< a line that is not whole in the block, put together
 };
+
+/// Makes `text` hold `bytes`. A string that must grow gets exactly the room
+/// it needs; growing by assignment would give it up to twice that, which a
+/// table of 100000 short texts pays for in memory.
+void AssignText(std::string& text, std::string_view bytes);
 
 } // namespace vantorel

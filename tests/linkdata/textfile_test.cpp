@@ -27,13 +27,25 @@ std::vector<std::string> readAll(const std::string& path) {
     return lines;
 }
 
+std::vector<std::string> readAllViews(const std::string& path) {
+    TextFile file(path);
+    std::vector<std::string> lines;
+    while (!file.atEnd())
+        lines.emplace_back(file.readLineView());
+    return lines;
+}
+
 class TextFileLines : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TextFileLines, SplitsAsStated) {
     test::TempFolder folder;
     folder.write("f.txt", GetParam().bytes);
     EXPECT_EQ(readAll(folder.path("f.txt")), GetParam().lines);
+    EXPECT_EQ(readAllViews(folder.path("f.txt")), GetParam().lines);
 }
+
+const std::string k15(15, 'x');
+const std::string k16(16, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, TextFileLines,
@@ -50,7 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CtrlZAtLineStartEnds", "a\n\x1A" "b\n", {"a"}},
         LineCase{"CtrlZInsideLineCutsIt", "ab\x1A" "cd\nef\n", {"ab", "ef"}},
         LineCase{"ByteOrderMarkKept", "\xEF\xBB\xBF-a\n", {"\xEF\xBB\xBF-a"}},
-        LineCase{"NulBytesKept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}}),
+        LineCase{"NulBytesKept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+        LineCase{"CrCrLf", "a\r\r\nb\n", {"a", "b"}},
+        LineCase{"CrFirst", "\rA\n\r\n", {"A", ""}},
+        LineCase{"CrThenCtrlZ", "a\r\x1A" "b\r\nc\n", {"a", "c"}},
+        LineCase{"CtrlZThenCr", "a\x1A\r\nc\n", {"a", "c"}},
+        LineCase{"CrLfAtTheEnd", "a\r", {"a"}},
+        // Line ends on either side of 16 bytes, which are looked at together.
+        LineCase{"CrLfAt15", k15 + "\r\n" + k16 + "\r\n", {k15, k16}},
+        LineCase{"LoneCrAt16", k16 + "\ry\n", {k16 + "y"}},
+        LineCase{"CtrlZAt17", k16 + "y\x1Az\n" + k15 + "\n", {k16 + "y", k15}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFile, ReadsLinesLongerThanItsBlock) {
