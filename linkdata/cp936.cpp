@@ -23,6 +23,39 @@ constexpr std::array<unsigned char, 128> kAsciiLower = [] {
     return table;
 }();
 
+constexpr int kLowerTableCount = sizeof kLowerTables / sizeof kLowerTables[0];
+
+/// Whether the table holds to what cp936.h promises about it: every lower-case
+/// form keeps its lead byte, and second bytes change only among bytes from
+/// 0x80 up. The searches in search.cpp rely on it.
+constexpr bool lowerTableChangesOnlyHighSecondBytes() {
+    for (int lead = 0; lead < 256; ++lead) {
+        const int table = kLowerTableOfLead[lead];
+        if (table < 0)
+            continue;
+        for (int trail = 0; trail < 256; ++trail) {
+            const unsigned lower = kLowerTables[table][trail];
+            if (lower != 0 && ((lower >> 8) != static_cast<unsigned>(lead) || trail < 0x80 ||
+                               (lower & 0xFF) < 0x80))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(lowerTableChangesOnlyHighSecondBytes(),
+              "the lower-case table changes a lead byte or a byte below 0x80");
+
+constexpr std::array<bool, 256> kLoweredBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int byte = 'a'; byte <= 'z'; ++byte)
+        bytes[byte] = true;
+    for (int table = 0; table < kLowerTableCount; ++table)
+        for (const unsigned lower : kLowerTables[table])
+            if (lower != 0)
+                bytes[lower & 0xFF] = true;
+    return bytes;
+}();
+
 /// A converter between two encodings, closed when it goes out of scope.
 class Converter {
 public:
@@ -118,6 +151,10 @@ std::string lowerCase(std::string_view text) {
     lowerCaseInto(text, lowered);
     return lowered;
 }
+
+bool hasLowerForms(unsigned char lead) { return kLowerTableOfLead[lead] >= 0; }
+
+bool isLoweredByte(unsigned char byte) { return kLoweredBytes[byte]; }
 
 std::string toUtf8(std::string_view text) {
     Converter decoder("UTF-8", "CP936");

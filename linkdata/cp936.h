@@ -15,6 +15,18 @@ void lowerCaseInto(std::string_view text, std::string& out);
 /// The lower-case form of `text`, as lowerCaseInto.
 std::string lowerCase(std::string_view text);
 
+// What lower-casing can change, for searches that test raw text first and
+// lower-case only where it can matter. Lower-casing never changes a lead
+// byte, and in a double-byte character it changes only a second byte from
+// 0x80 up into another byte from 0x80 up.
+
+/// True when some double-byte character beginning with `lead` has a lower-case form.
+bool hasLowerForms(unsigned char lead);
+
+/// True when lower-casing can write `byte` in place of another byte: a-z,
+/// and the second bytes of the lower-case double-byte forms.
+bool isLoweredByte(unsigned char byte);
+
 /// Decodes code page 936 bytes to UTF-8; bytes that form no character become U+FFFD.
 std::string toUtf8(std::string_view text);
 

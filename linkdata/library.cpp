@@ -4,6 +4,7 @@
 #include "ioerror.h"
 #include "linklistfile.h"
 #include "textfile.h"
+#include "titlewatch.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -52,14 +53,17 @@ void LoadCatalog(LinkState& state) {
     state.CatalogCount = state.LabelCursor;
 }
 
-void LoadLibrary(LinkState& state) {
+void LoadLibrary(LinkState& state) { LoadLibraryWatched(state, nullptr); }
+
+void LoadLibraryWatched(LinkState& state, TitleWatch* watch) {
     state.RecordCursor = 1;
-    ReadLinkListFile(state, state.ProgramDir + kLibraryFileName, state.LibraryTable);
+    ReadLinkListFileWatched(state, state.ProgramDir + kLibraryFileName, state.LibraryTable,
+                            watch);
     for (state.LabelCursor = 1; state.LabelCursor <= state.CatalogCount; ++state.LabelCursor) {
         const auto memberPath =
             MemberFilePath(state.ProgramDir, state.CatalogTable[state.LabelCursor].Title);
         if (memberPath && FileExists(*memberPath))
-            ReadLinkListFile(state, *memberPath, state.LibraryTable);
+            ReadLinkListFileWatched(state, *memberPath, state.LibraryTable, watch);
     }
     state.ListCount = state.RecordCursor - 1;
     state.RecordCursor = 1;

@@ -3,24 +3,29 @@
 #include "cp936.h"
 #include "ioerror.h"
 #include "textfile.h"
+#include "titlewatch.h"
 
 namespace vantorel {
 
 namespace {
 
-bool isSkipLine(const std::string& line) { return line.empty() || line.front() == '-'; }
+bool isSkipLine(std::string_view line) { return line.empty() || line.front() == '-'; }
 
-/// Reads lines into `text` until one is not a skip line; false when the file
-/// ends first.
-bool readField(TextFile& file, std::string& text) {
+/// Reads lines until one is not a skip line and puts it into `text`; false
+/// when the file ends first. Either way `text` ends up holding the last line
+/// read, so a record cut off by the end of the file stays in the table as
+/// read. `line` is left viewing the text in the file's buffer, until the next read.
+bool readField(TextFile& file, std::string& text, std::string_view& line) {
     if (file.atEnd()) // also a Ctrl-Z where the address line would begin
         return false;
-    file.readLine(text);
-    while (isSkipLine(text)) {
+    line = file.readLineView();
+    while (isSkipLine(line)) {
+        AssignText(text, line); // before atEnd, which may read the next block over it
         if (file.atEnd())
             return false;
-        file.readLine(text);
+        line = file.readLineView();
     }
+    AssignText(text, line);
     return true;
 }
 
@@ -35,16 +40,27 @@ std::string shownName(const LinkState& state, const std::string& fileName) {
 } // namespace
 
 void ReadLinkListFile(LinkState& state, const std::string& fileName, LinkTable& table) {
+    ReadLinkListFileWatched(state, fileName, table, nullptr);
+}
+
+void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
+                             TitleWatch* watch) {
     TextFile file(fileName);
     LinkRecord pastTheEnd; // a record that would not fit is read here first
     while (!file.atEnd()) {
         const bool fits = state.RecordCursor <= LinkTable::kLastIndex;
         LinkRecord& record = fits ? table.at(state.RecordCursor) : pastTheEnd;
-        if (!readField(file, record.Title) || !readField(file, record.Address))
+        std::string_view line;
+        if (!readField(file, record.Title, line))
             break; // the file ended inside the record
+        const bool wanted = watch && watch->wants(line);
+        if (!readField(file, record.Address, line))
+            break;
         if (!fits)
             throw LoadError("Too many links in " + shownName(state, fileName) + " (at most " +
                             std::to_string(LinkTable::kLastIndex) + ")");
+        if (wanted)
+            watch->note(state.RecordCursor);
         ++state.RecordCursor;
     }
     file.close();

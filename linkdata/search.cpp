@@ -2,41 +2,216 @@
 
 #include "cp936.h"
 #include "library.h"
+#include "textfile.h"
+#include "titlewatch.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vantorel {
+
+namespace {
+
+constexpr bool isAsciiLower(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
+
+constexpr unsigned char foldAscii(unsigned char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte | 0x20) : byte;
+}
+
+/// The first byte in [from, to) that equals `byte` once `orMask` is or-ed
+/// into it, or `to`. With `byte` a-z and `orMask` 0x20 this finds the letter
+/// in either case and nothing else.
+const unsigned char* findByte(const unsigned char* from, const unsigned char* to,
+                              unsigned char byte, unsigned char orMask) {
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
+    const __m128i mask = _mm_set1_epi8(static_cast<char>(orMask));
+    for (; to - from >= 16; from += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(block, mask), wanted));
+        if (hits != 0)
+            return from + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    for (; from < to; ++from)
+        if ((*from | orMask) == byte)
+            return from;
+    return to;
+}
+
+/// True when `needle` stands in `text`; with `foldCase`, A-Z in `text` count
+/// as a-z (`needle` then holds no A-Z).
+bool contains(std::string_view text, std::string_view needle, bool foldCase) {
+    const std::size_t size = needle.size();
+    if (size == 0 || size > text.size())
+        return size == 0;
+    const auto* wanted = reinterpret_cast<const unsigned char*>(needle.data());
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* lastStart = from + (text.size() - size);
+    const unsigned char orMask = foldCase && isAsciiLower(wanted[0]) ? 0x20 : 0;
+    for (;;) {
+        from = findByte(from, lastStart + 1, wanted[0], orMask);
+        if (from > lastStart)
+            return false;
+        if (!foldCase) {
+            if (std::memcmp(from + 1, wanted + 1, size - 1) == 0)
+                return true;
+        } else {
+            std::size_t i = 1;
+            while (i < size && foldAscii(from[i]) == wanted[i])
+                ++i;
+            if (i == size)
+                return true;
+        }
+        ++from;
+    }
+}
+
+bool isAscii(std::string_view text) {
+    for (const char byte : text)
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return false;
+    return true;
+}
+
+/// A test of raw titles that passes every title whose lower-case form holds
+/// the keyword, so that only the titles it passes need lower-casing.
+///
+/// A keyword of bytes below 0x80 is looked for whole with A-Z read as a-z;
+/// in a title of bytes below 0x80 that is exactly the lower-cased search. In
+/// any other keyword, bytes that lower-casing cannot have written must stand
+/// in the raw title as they are: a byte after a byte that begins no
+/// double-byte lower-case form, other than a-z, and a first byte lower-casing
+/// never writes. The longest run of such bytes is looked for.
+class KeywordFilter {
+public:
+    explicit KeywordFilter(const std::string& lowered) : empty_(lowered.empty()) {
+        if (isAscii(lowered)) {
+            needle_ = lowered;
+            foldCase_ = true;
+            return;
+        }
+        const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(lowered[i]); };
+        const auto pinned = [&](std::size_t i) {
+            return i == 0 ? !cp936::isLoweredByte(byteAt(0))
+                          : !cp936::hasLowerForms(byteAt(i - 1)) && !isAsciiLower(byteAt(i));
+        };
+        std::size_t runStart = 0;
+        for (std::size_t i = 0; i <= lowered.size(); ++i) {
+            if (i < lowered.size() && pinned(i))
+                continue;
+            if (i - runStart > needle_.size())
+                needle_ = lowered.substr(runStart, i - runStart);
+            runStart = i + 1;
+        }
+    }
+
+    /// False when the lower-cased title cannot hold the keyword.
+    bool mayOccur(std::string_view title) const {
+        return !empty_ && contains(title, needle_, foldCase_);
+    }
+
+    /// True when mayOccur's answer for `title` is the answer itself.
+    bool exactFor(std::string_view title) const { return foldCase_ && isAscii(title); }
+
+private:
+    bool empty_;             // an empty keyword occurs nowhere
+    std::string needle_;     // bytes the raw title must hold; empty passes every title
+    bool foldCase_ = false;  // needle_ is the whole keyword, bytes below 0x80 only
+};
+
+/// The keywords of a search, lower-cased, with their filters.
+class Keywords {
+public:
+    Keywords(std::string_view first, std::string_view second)
+        : firstLower_(cp936::lowerCase(first)), secondLower_(cp936::lowerCase(second)),
+          firstFilter_(firstLower_), secondFilter_(secondLower_), both_(!secondLower_.empty()) {}
+
+    /// False when the title cannot be selected; cheap, on the raw title.
+    bool mayMatch(std::string_view title) const {
+        return firstFilter_.mayOccur(title) && (!both_ || secondFilter_.mayOccur(title));
+    }
+
+    /// Whether a title that mayMatch is selected: its lower-case form holds
+    /// the first keyword and the second, when there is one.
+    bool matches(std::string_view title, std::string& scratch) const {
+        if (firstFilter_.exactFor(title) && (!both_ || secondFilter_.exactFor(title)))
+            return true;
+        cp936::lowerCaseInto(title, scratch);
+        return Occurs(firstLower_, scratch) && (!both_ || Occurs(secondLower_, scratch));
+    }
+
+private:
+    std::string firstLower_;
+    std::string secondLower_;
+    KeywordFilter firstFilter_;
+    KeywordFilter secondFilter_;
+    bool both_;
+};
+
+/// Appends record `index` of the library to the results at LabelCursor.
+void addResult(LinkState& state, std::int32_t index) {
+    const LinkRecord& record = state.LibraryTable[index];
+    LinkRecord& selected = state.ResultTable.at(state.LabelCursor);
+    AssignText(selected.Title, record.Title);
+    AssignText(selected.Address, record.Address);
+    ++state.LabelCursor;
+}
+
+/// Notes the records whose titles may match while the library is read.
+class Candidates final : public TitleWatch {
+public:
+    explicit Candidates(const Keywords& keywords) : keywords_(keywords) {}
+
+    bool wants(std::string_view title) const override { return keywords_.mayMatch(title); }
+    void note(std::int32_t index) override { indexes.push_back(index); }
+
+    std::vector<std::int32_t> indexes; ///< in library order
+
+private:
+    const Keywords& keywords_;
+};
+
+} // namespace
 
 bool Occurs(std::string_view keyword, std::string_view text) {
     return !keyword.empty() && text.find(keyword) != std::string_view::npos;
 }
 
 void SelectByKeywords(LinkState& state, std::string_view first, std::string_view second) {
-    const std::string firstLower = cp936::lowerCase(first);
-    const std::string secondLower = cp936::lowerCase(second);
-    std::string titleLower; // reused for every title
+    const Keywords keywords(first, second);
+    std::string scratch; // the lower-cased title, where one is needed
     state.LabelCursor = 1;
     const std::int32_t libraryCount = state.ListCount;
     for (state.RecordCursor = 1; state.RecordCursor <= libraryCount; ++state.RecordCursor) {
-        const LinkRecord& record = state.LibraryTable[state.RecordCursor];
-        cp936::lowerCaseInto(record.Title, titleLower);
-        if (!Occurs(firstLower, titleLower))
-            continue;
-        if (!secondLower.empty() && !Occurs(secondLower, titleLower))
-            continue;
-        LinkRecord& selected = state.ResultTable.at(state.LabelCursor);
-        selected.Title = record.Title;
-        selected.Address = record.Address;
-        ++state.LabelCursor;
+        const std::string& title = state.LibraryTable[state.RecordCursor].Title;
+        if (keywords.mayMatch(title) && keywords.matches(title, scratch))
+            addResult(state, state.RecordCursor);
     }
     state.RecordCursor = 1;
     state.ListCount = state.LabelCursor - 1;
 }
 
 void SearchLibrary(LinkState& state, std::string_view first, std::string_view second) {
+    // LoadCatalog, LoadLibrary and SelectByKeywords, but with the cheap test
+    // of each title made as the library is read; the selection then looks at
+    // those records only, and leaves the counters as SelectByKeywords would.
+    const Keywords keywords(first, second);
+    Candidates candidates(keywords);
     LoadCatalog(state);
-    LoadLibrary(state);
-    SelectByKeywords(state, first, second);
+    LoadLibraryWatched(state, &candidates);
+    std::string scratch;
+    state.LabelCursor = 1;
+    for (const std::int32_t index : candidates.indexes)
+        if (keywords.matches(state.LibraryTable[index].Title, scratch))
+            addResult(state, index);
+    state.RecordCursor = 1;
+    state.ListCount = state.LabelCursor - 1;
 }
 
 } // namespace vantorel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "linkstate.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+/// Sees each record's title as a list file is read into a table. A search
+/// tests titles here, in the block just read, instead of in a second pass
+/// over the whole library's strings.
+class TitleWatch {
+public:
+    /// Whether the record with this title is to be noted once it is read whole.
+    virtual bool wants(std::string_view title) const = 0;
+
+    /// Record `index` of the table, whose title was wanted, was read whole.
+    virtual void note(std::int32_t index) = 0;
+
+protected:
+    ~TitleWatch() = default;
+};
+
+/// ReadLinkListFile, showing each complete record to `watch` when it is not null.
+void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
+                             TitleWatch* watch);
+
+/// LoadLibrary, showing each complete record to `watch` when it is not null.
+void LoadLibraryWatched(LinkState& state, TitleWatch* watch);
+
+} // namespace vantorel
