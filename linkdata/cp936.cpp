@@ -2,6 +2,7 @@
 
 #include "cp936_lower_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -157,6 +158,11 @@ bool hasLowerForms(unsigned char lead) { return kLowerTableOfLead[lead] >= 0; }
 bool isLoweredByte(unsigned char byte) { return kLoweredBytes[byte]; }
 
 std::string toUtf8(std::string_view text) {
+    // Bytes below 0x80 are the same characters in both: a search turns every
+    // catalog name into a file name, and most names need no converter.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return std::string(text);
     Converter decoder("UTF-8", "CP936");
     std::string utf8;
     utf8.reserve(text.size() * 3 / 2);
