@@ -116,6 +116,17 @@ TEST(LoadHomeList, MissingFileRaisesFileNotFoundAndLeavesCounters) {
     EXPECT_EQ(state.ListShown, 0);
 }
 
+TEST(ReadLinkListFile, RecordCutOffByTheEndStaysInTheTableAsRead) {
+    test::TempFolder folder;
+    folder.write("vtsy.txt", "A\na\nB\n-x\n");
+    LinkState state;
+    state.ProgramDir = folder.dir();
+    LoadHomeList(state, state.HomeTable);
+    EXPECT_EQ(state.ListCount, 1);
+    EXPECT_EQ(state.HomeTable[2].Title, "B");
+    EXPECT_EQ(state.HomeTable[2].Address, "-x"); // the last line read, though a skip line
+}
+
 TEST(ReadLinkListFile, ContinuesFromTheRecordCursor) {
     test::TempFolder folder;
     folder.write("a.txt", "A\na\n");
