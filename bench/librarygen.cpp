@@ -42,24 +42,24 @@ private:
 
 // None of these holds "video" or "quokka", so the planted keywords are counted exactly.
 constexpr std::array<std::string_view, 96> kWords = {
-    "Alpha",   "Music",   "Movie",   "Game",    "Online",  "Free",    "Download", "Forum",
-    "Blog",    "Photo",   "Shop",    "Mail",    "Search",  "Map",     "Travel",   "Book",
-    "Sport",   "Health",  "Car",     "House",   "Tech",    "Code",    "Open",     "Source",
-    "Linux",   "Windows", "Web",     "Site",    "Page",    "Club",    "Guide",    "Tool",
-    "Soft",    "Net",     "China",   "Beijing", "Shanghai", "Daily",  "Weekly",   "Report",
-    "Cloud",   "Data",    "Cook",    "Food",    "Art",     "Design",  "Star",     "Fans",
-    "Radio",   "TV",      "Top",     "Best",    "New",     "Hot",     "Live",     "Chat",
-    "Friend",  "School",  "Study",   "English", "Job",     "Money",   "Bank",     "Stock",
-    "Fund",    "Weather", "Baby",    "Kids",    "Love",    "Life",    "Home",     "Office",
-    "Phone",   "Mobile",  "Digital", "Camera",  "Apple",   "Android", "Java",     "Python",
-    "Qt",      "Server",  "Admin",   "Login",   "Help",    "Wiki",    "Info",     "Index",
-    "Portal",  "Center",  "World",   "City",    "Local",   "Global",  "Edu",      "Union"};
+    "Alpha",  "Music",   "Movie",   "Game",    "Online",   "Free",    "Download", "Forum",
+    "Blog",   "Photo",   "Shop",    "Mail",    "Search",   "Map",     "Travel",   "Book",
+    "Sport",  "Health",  "Car",     "House",   "Tech",     "Code",    "Open",     "Source",
+    "Linux",  "Windows", "Web",     "Site",    "Page",     "Club",    "Guide",    "Tool",
+    "Soft",   "Net",     "China",   "Beijing", "Shanghai", "Daily",   "Weekly",   "Report",
+    "Cloud",  "Data",    "Cook",    "Food",    "Art",      "Design",  "Star",     "Fans",
+    "Radio",  "TV",      "Top",     "Best",    "New",      "Hot",     "Live",     "Chat",
+    "Friend", "School",  "Study",   "English", "Job",      "Money",   "Bank",     "Stock",
+    "Fund",   "Weather", "Baby",    "Kids",    "Love",     "Life",    "Home",     "Office",
+    "Phone",  "Mobile",  "Digital", "Camera",  "Apple",    "Android", "Java",     "Python",
+    "Qt",     "Server",  "Admin",   "Login",   "Help",     "Wiki",    "Info",     "Index",
+    "Portal", "Center",  "World",   "City",    "Local",    "Global",  "Edu",      "Union"};
 
 constexpr std::array<std::string_view, 5> kCommonSpellings = {"video", "Video", "VIDEO", "vIdEo",
                                                               "viDEO"};
 constexpr std::string_view kRarePlanted = "Quokka";
-constexpr std::array<std::string_view, 6> kTopLevels = {".com", ".cn", ".net", ".org", ".com.cn",
-                                                        ".edu.cn"};
+constexpr std::array<std::string_view, 6> kTopLevels = {".com", ".cn",     ".net",
+                                                        ".org", ".com.cn", ".edu.cn"};
 constexpr std::string_view kPunctuation = "()[]:,.!&+#";
 constexpr std::string_view kPathBytes = "abcdefghijklmnopqrstuvwxyz0123456789/_-.";
 constexpr std::string_view kLowerLetters = "abcdefghijklmnopqrstuvwxyz";
@@ -75,10 +75,10 @@ std::string spelled(Random& random, std::string_view word) {
     const int style = random.between(0, 19);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const char lower = static_cast<char>(out[i] | 0x20);
-        const bool upper = style < 8    ? false             // lower case
-                           : style < 15 ? i == 0            // Capitalised
-                           : style < 18 ? true              // UPPER CASE
-                                        : random.oneIn(2);  // mIxEd
+        const bool upper = style < 8    ? false            // lower case
+                           : style < 15 ? i == 0           // Capitalised
+                           : style < 18 ? true             // UPPER CASE
+                                        : random.oneIn(2); // mIxEd
         out[i] = upper ? static_cast<char>(lower & ~0x20) : lower;
     }
     return out;
@@ -159,8 +159,8 @@ std::string makeTitle(Random& random, const Planted& planted) {
     int filler = 0;
     std::size_t nextKeyword = 0;
     while (filler < fillerLength || nextKeyword < keywords.size()) {
-        const bool keywordNow = nextKeyword < keywords.size() &&
-                                (filler >= fillerLength || random.oneIn(3));
+        const bool keywordNow =
+            nextKeyword < keywords.size() && (filler >= fillerLength || random.oneIn(3));
         if (keywordNow) {
             const std::string& keyword = keywords[nextKeyword++];
             if (!title.empty() && isAsciiAlnum(title.back()) && isAsciiAlnum(keyword.front()))

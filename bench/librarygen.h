@@ -6,7 +6,8 @@
 namespace vantorel::bench {
 
 /// Keywords the generated library is built around, as a user would type them.
-inline constexpr char kRareKeyword[] = "qUOKKA";  ///< "Quokka" in a few titles, typed in the wrong case
+inline constexpr char kRareKeyword[] =
+    "qUOKKA"; ///< "Quokka" in a few titles, typed in the wrong case
 inline constexpr char kCommonKeyword[] = "video"; ///< in about one title in ten, in every case
 inline constexpr char kChineseKeyword[] = "\xD0\xC2\xCE\xC5"; ///< "新闻" in about 3 titles in 100
 
@@ -20,11 +21,11 @@ struct LibraryOptions {
 /// What was generated: the planted keyword counts let a search be checked.
 struct LibraryFacts {
     int records = 0;
-    int rare = 0;            ///< titles holding kRareKeyword (case ignored)
-    int common = 0;          ///< titles holding kCommonKeyword (case ignored)
-    int chinese = 0;         ///< titles holding kChineseKeyword
+    int rare = 0;             ///< titles holding kRareKeyword (case ignored)
+    int common = 0;           ///< titles holding kCommonKeyword (case ignored)
+    int chinese = 0;          ///< titles holding kChineseKeyword
     int commonAndChinese = 0; ///< titles holding both of the last two
-    std::uint64_t bytes = 0; ///< size of the library file, the catalog and the member files
+    std::uint64_t bytes = 0;  ///< size of the library file, the catalog and the member files
 };
 
 /// Writes a library in code page 936 into the existing folder `dir` (ending

@@ -39,7 +39,9 @@ void BM_SearchRareLatinWrongCase(benchmark::State& bench) {
 void BM_SearchCommonLatin(benchmark::State& bench) {
     searchCase(bench, bench::kCommonKeyword, {});
 }
-void BM_SearchChinese(benchmark::State& bench) { searchCase(bench, bench::kChineseKeyword, {}); }
+void BM_SearchChinese(benchmark::State& bench) {
+    searchCase(bench, bench::kChineseKeyword, {});
+}
 void BM_SearchTwoKeywords(benchmark::State& bench) {
     searchCase(bench, bench::kCommonKeyword, bench::kChineseKeyword);
 }

@@ -153,9 +153,13 @@ std::string lowerCase(std::string_view text) {
     return lowered;
 }
 
-bool hasLowerForms(unsigned char lead) { return kLowerTableOfLead[lead] >= 0; }
+bool hasLowerForms(unsigned char lead) {
+    return kLowerTableOfLead[lead] >= 0;
+}
 
-bool isLoweredByte(unsigned char byte) { return kLoweredBytes[byte]; }
+bool isLoweredByte(unsigned char byte) {
+    return kLoweredBytes[byte];
+}
 
 std::string toUtf8(std::string_view text) {
     // Bytes below 0x80 are the same characters in both: a search turns every

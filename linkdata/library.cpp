@@ -53,12 +53,13 @@ void LoadCatalog(LinkState& state) {
     state.CatalogCount = state.LabelCursor;
 }
 
-void LoadLibrary(LinkState& state) { LoadLibraryWatched(state, nullptr); }
+void LoadLibrary(LinkState& state) {
+    LoadLibraryWatched(state, nullptr);
+}
 
 void LoadLibraryWatched(LinkState& state, TitleWatch* watch) {
     state.RecordCursor = 1;
-    ReadLinkListFileWatched(state, state.ProgramDir + kLibraryFileName, state.LibraryTable,
-                            watch);
+    ReadLinkListFileWatched(state, state.ProgramDir + kLibraryFileName, state.LibraryTable, watch);
     for (state.LabelCursor = 1; state.LabelCursor <= state.CatalogCount; ++state.LabelCursor) {
         const auto memberPath =
             MemberFilePath(state.ProgramDir, state.CatalogTable[state.LabelCursor].Title);

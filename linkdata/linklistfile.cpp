@@ -9,7 +9,9 @@ namespace vantorel {
 
 namespace {
 
-bool isSkipLine(std::string_view line) { return line.empty() || line.front() == '-'; }
+bool isSkipLine(std::string_view line) {
+    return line.empty() || line.front() == '-';
+}
 
 /// Reads lines until one is not a skip line and puts it into `text`; false
 /// when the file ends first. Either way `text` ends up holding the last line

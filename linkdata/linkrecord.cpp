@@ -18,8 +18,8 @@ constexpr std::size_t kLargePageSize = 2 * 1024 * 1024;
 constexpr std::size_t kOrdinaryPart = 256 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
 constexpr std::size_t kMappedSize =
-    kOrdinaryPart + (kStorageSize - kOrdinaryPart + kLargePageSize - 1) / kLargePageSize *
-                        kLargePageSize;
+    kOrdinaryPart +
+    (kStorageSize - kOrdinaryPart + kLargePageSize - 1) / kLargePageSize * kLargePageSize;
 
 std::uintptr_t roundUp(std::uintptr_t value, std::size_t step) {
     return (value + step - 1) / step * step;

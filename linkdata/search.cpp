@@ -17,7 +17,9 @@ namespace vantorel {
 
 namespace {
 
-constexpr bool isAsciiLower(unsigned char byte) { return byte >= 'a' && byte <= 'z'; }
+constexpr bool isAsciiLower(unsigned char byte) {
+    return byte >= 'a' && byte <= 'z';
+}
 
 constexpr unsigned char foldAscii(unsigned char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte | 0x20) : byte;
@@ -120,9 +122,9 @@ public:
     bool exactFor(std::string_view title) const { return foldCase_ && isAscii(title); }
 
 private:
-    bool empty_;             // an empty keyword occurs nowhere
-    std::string needle_;     // bytes the raw title must hold; empty passes every title
-    bool foldCase_ = false;  // needle_ is the whole keyword, bytes below 0x80 only
+    bool empty_;            // an empty keyword occurs nowhere
+    std::string needle_;    // bytes the raw title must hold; empty passes every title
+    bool foldCase_ = false; // needle_ is the whole keyword, bytes below 0x80 only
 };
 
 /// The keywords of a search, lower-cased, with their filters.

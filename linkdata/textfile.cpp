@@ -33,9 +33,9 @@ const char* findLineBreak(const char* from, const char* end) {
     const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
     for (; end - from >= 16; from += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
-            _mm_cmpeq_epi8(block, ctrlZ));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
+                         _mm_cmpeq_epi8(block, ctrlZ));
         const int mask = _mm_movemask_epi8(hits);
         if (mask != 0)
             return from + __builtin_ctz(static_cast<unsigned>(mask));
@@ -116,7 +116,9 @@ bool TextFile::atEnd() {
     return *pos_ == kCtrlZ;
 }
 
-void TextFile::readLine(std::string& line) { AssignText(line, readLineView()); }
+void TextFile::readLine(std::string& line) {
+    AssignText(line, readLineView());
+}
 
 std::string_view TextFile::readLineView() {
     if (pos_ == end_ && !fill())

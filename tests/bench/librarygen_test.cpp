@@ -111,9 +111,9 @@ TEST(LibraryGenerator, RecordsHaveTheStatedShape) {
     EXPECT_TRUE(upper && lower && chinese);
 
     const std::string library = filesIn(folder).at("vtwzk.txt");
-    EXPECT_NE(library.find("\r\n"), std::string::npos);  // some CR LF line ends
-    EXPECT_NE(library.find("\n\n"), std::string::npos);  // empty lines
-    EXPECT_NE(library.find("\n-"), std::string::npos);   // note lines
+    EXPECT_NE(library.find("\r\n"), std::string::npos); // some CR LF line ends
+    EXPECT_NE(library.find("\n\n"), std::string::npos); // empty lines
+    EXPECT_NE(library.find("\n-"), std::string::npos);  // note lines
 }
 
 TEST(LibraryGenerator, SearchesFindThePlantedKeywordsAsCounted) {

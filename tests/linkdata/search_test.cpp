@@ -109,24 +109,32 @@ TEST(SelectRawTitles, AgreeWithLowerCasedTitles) {
     } cases[] = {
         // Keywords of bytes below 0x80: A-Z in the title read as a-z.
         {"qUOKKA", "", "Big Quokka Day", true},
-        {"a", "", "\x81\x41", false},      // a second byte that looks like A stays A
+        // A second byte that looks like A stays A when lower-cased; one that is a is a.
+        {"a", "", "\x81\x41", false},
         {"A", "", "\x81\x41", false},
-        {"a", "", "\x81\x61", true},       // a second byte that is a
-        {"ab", "", "\x81\x41" "B", false}, // folding the raw bytes would give "ab"
-        {"a", "", "\xA3\xC1", false},      // full-width A lower-cases to full-width a
-        {"a", "", "\x80" "A", true},        // 0x80 begins no character
-        {"a", "", "\x81 A", true},          // a lead byte before a byte that cannot follow it
-        {"{x}", "", "[X]", false},          // only A-Z are folded
+        {"a", "", "\x81\x61", true},
+        // Folding the raw bytes "\x81AB" would give "ab".
+        {"ab", "", "\x81\x41\x42", false},
+        // Full-width A lower-cases to full-width a, not to a.
+        {"a", "", "\xA3\xC1", false},
+        // 0x80 begins no character; nor does a lead byte before a blank.
+        {"a", "", "\x80\x41", true},
+        {"a", "", "\x81 A", true},
+        // Only A-Z are folded, not the bytes 0x20 away from other signs.
+        {"{x}", "", "[X]", false},
         {"`", "", "@", false},
         {"@", "", "`", false},
         {"video", "", "VIDEO\xD6\xD0", true},
-        // Other keywords: bytes lower-casing cannot have written must stand as they are.
+        // Other keywords: bytes lower-casing cannot have written must stand as
+        // they are. A Greek capital lower-cased ends in 0xD0, which the raw
+        // title does not hold.
         {"\xD0\xC2\xCE\xC5", "", "\xD0\xC2\xCE\xC5", true},
-        {"\xD0\xC2\xCE\xC5", "", "\xA6\xB0\xC2\xCE\xC5", true}, // Greek capital ends in 0xD0 lower-cased
+        {"\xD0\xC2\xCE\xC5", "", "\xA6\xB0\xC2\xCE\xC5", true},
         {"\xD0\xC2\xCE\xC5", "", "\xA6\xB0\xC2\xCE", false},
-        {"\xA3\xE1", "", "\xA3\xC1", true},   // full-width a finds full-width A
-        {"\xA3\xC1", "", "\xA3\xE1", true},   // and the other way round
-        {"\xC1", "", "\xA6\xA1", true},        // a byte of a lower-case form
+        // Full-width a and A find each other; so do bytes of lower-case forms.
+        {"\xA3\xE1", "", "\xA3\xC1", true},
+        {"\xA3\xC1", "", "\xA3\xE1", true},
+        {"\xC1", "", "\xA6\xA1", true},
         {"\xA6\xC1", "", "x\xA6\xA1", true},
         {"\x81\x41", "", "\x81\x41", true},
         {"\x81\x41", "", "\x81\x61", false},
@@ -143,12 +151,12 @@ TEST(SelectRawTitles, AgreeWithLowerCasedTitles) {
         LinkState state;
         state.ProgramDir = folder.dir();
         SearchLibrary(state, c.first, c.second);
-        EXPECT_EQ(state.ListCount, c.selected ? 1 : 0) << "SearchLibrary " << c.first << " / " << c.second
-                                                       << " in " << c.title;
+        EXPECT_EQ(state.ListCount, c.selected ? 1 : 0)
+            << "SearchLibrary " << c.first << " / " << c.second << " in " << c.title;
         state.ListCount = 1;
         SelectByKeywords(state, c.first, c.second);
-        EXPECT_EQ(state.ListCount, c.selected ? 1 : 0) << "SelectByKeywords " << c.first << " / "
-                                                       << c.second << " in " << c.title;
+        EXPECT_EQ(state.ListCount, c.selected ? 1 : 0)
+            << "SelectByKeywords " << c.first << " / " << c.second << " in " << c.title;
     }
 }
 

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CrFirst", "\rA\n\r\n", {"A", ""}},
         LineCase{"CrThenCtrlZ", "a\r\x1A" "b\r\nc\n", {"a", "c"}},
         LineCase{"CtrlZThenCr", "a\x1A\r\nc\n", {"a", "c"}},
-        LineCase{"CrLfAtTheEnd", "a\r", {"a"}},
+        LineCase{"LoneCrAtTheEnd", "a\r", {"a"}},
         // Line ends on either side of 16 bytes, which are looked at together.
         LineCase{"CrLfAt15", k15 + "\r\n" + k16 + "\r\n", {k15, k16}},
         LineCase{"LoneCrAt16", k16 + "\ry\n", {k16 + "y"}},
