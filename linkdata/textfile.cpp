@@ -49,11 +49,11 @@ const char* findLineBreak(const char* from, const char* end) {
 
 // One block buffer is kept for the next file: a search reads some sixty
 // files one after another, and a fresh buffer each time would cost fresh pages.
-thread_local std::unique_ptr<char[]> tSpareBuffer;
+thread_local std::unique_ptr<char[]> tIdleBuffer;
 
 std::unique_ptr<char[]> takeBuffer() {
-    if (tSpareBuffer)
-        return std::move(tSpareBuffer);
+    if (tIdleBuffer)
+        return std::move(tIdleBuffer);
     return std::make_unique_for_overwrite<char[]>(kBlockSize);
 }
 
@@ -85,8 +85,8 @@ TextFile::TextFile(const std::string& path) : path_(path) {
 
 TextFile::~TextFile() {
     close();
-    if (!tSpareBuffer)
-        tSpareBuffer = std::move(buffer_);
+    if (!tIdleBuffer)
+        tIdleBuffer = std::move(buffer_);
 }
 
 void TextFile::close() {
