@@ -1,0 +1,67 @@
+// Enter-to-list in the window, next to the core search alone, on the
+// offscreen platform: building and drawing the ten rows of labels should
+// add little to the search itself.
+
+#include "librarygen.h"
+
+#include "linkdata/search.h"
+#include "mainwindow/unit1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <stdlib.h>
+
+namespace {
+
+using namespace vantorel;
+
+std::string gLibraryDir; // ends with '/'
+
+void BM_CoreSearch(benchmark::State& bench) {
+    LinkState state;
+    state.ProgramDir = gLibraryDir;
+    for (auto _ : bench) {
+        SearchLibrary(state, bench::kCommonKeyword, {});
+        benchmark::DoNotOptimize(state.ListCount);
+    }
+    bench.counters["matches"] = state.ListCount;
+}
+
+void BM_EnterToList(benchmark::State& bench) {
+    LinkState state;
+    TForm1 form(state, gLibraryDir);
+    form.show();
+    QCoreApplication::processEvents();
+    form.Edit1->setText(bench::kCommonKeyword);
+    for (auto _ : bench) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(form.Edit1, &enter);
+        QCoreApplication::processEvents(); // lay out and draw the new rows
+        benchmark::DoNotOptimize(state.ListCount);
+    }
+    bench.counters["matches"] = state.ListCount;
+}
+
+BENCHMARK(BM_CoreSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterToList)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vantorel-wbench-XXXXXX").string();
+    gLibraryDir = std::string(::mkdtemp(pattern.data())) + "/";
+    vantorel::bench::WriteLibrary(gLibraryDir, vantorel::bench::LibraryOptions{});
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(gLibraryDir);
+    return 0;
+}
