@@ -10,6 +10,7 @@ namespace vantorel {
 struct LinkRecord {
     std::string Title;
     std::string Address;
+    std::string Spare; ///< never written or read; the record keeps its three texts
 };
 
 /// A table of link records indexed 1..LinkTable::kLastIndex; index 0 is never used.

@@ -30,7 +30,7 @@ TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
     // Entries below about 4000 lie in ordinary pages, the rest in large ones.
     const int indexes[] = {1, 4095, 4096, 4097, 50000, LinkTable::kLastIndex};
     for (const int index : indexes)
-        table.at(index) = {"t" + std::to_string(index), "a" + std::to_string(index)};
+        table.at(index) = {"t" + std::to_string(index), "a" + std::to_string(index), {}};
     for (const int index : indexes) {
         EXPECT_EQ(table[index].Title, "t" + std::to_string(index));
         EXPECT_EQ(table[index].Address, "a" + std::to_string(index));

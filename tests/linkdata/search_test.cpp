@@ -27,7 +27,7 @@ protected:
         };
         for (const auto& [title, address] : library) {
             ++state.ListCount;
-            state.LibraryTable.at(state.ListCount) = {title, address};
+            state.LibraryTable.at(state.ListCount) = {title, address, {}};
         }
         libraryCount = state.ListCount;
         state.ListShown = 1;
