@@ -54,8 +54,6 @@ public:
     static bool IsLink(const std::string& text);
     void OpenLink(platform::TLabel* label);
 
-    LinkState& state() { return state_; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -25,7 +25,6 @@ public:
     const QString& shownText() const { return shown_; }
 
     void setAutoSize(bool on);
-    bool AutoSize() const { return autoSize_; }
 
     void setFontName(const QString& name);
     /// Font size in points at 96 pixels per inch.

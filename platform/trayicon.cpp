@@ -99,11 +99,4 @@ NotifyIconHandler setNotifyIconHandler(NotifyIconHandler handler) {
     return std::exchange(replacement(), std::move(handler));
 }
 
-int trayIconCount() {
-    int count = 0;
-    for (const auto& [key, icon] : trayIcons())
-        count += icon ? 1 : 0;
-    return count;
-}
-
 } // namespace vantorel::platform

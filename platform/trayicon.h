@@ -19,7 +19,4 @@ bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data);
 using NotifyIconHandler = std::function<bool(std::uint32_t, const NotifyIconData&)>;
 NotifyIconHandler setNotifyIconHandler(NotifyIconHandler handler);
 
-/// Number of tray icons this process shows.
-int trayIconCount();
-
 } // namespace vantorel::platform
