@@ -64,7 +64,7 @@ inline std::vector<ModelRecord> modelRecords(std::string_view bytes) {
 }
 
 /// True when a stored title or address is one that a link list can yield.
-inline bool isSoundText(const std::string& text) {
+inline bool isSoundText(std::string_view text) {
     return !text.empty() && text.front() != '-' &&
            text.find_first_of("\r\n\x1A") == std::string::npos;
 }

@@ -17,7 +17,7 @@ bool FileExists(const std::string& path) {
 }
 
 std::optional<std::string> MemberFilePath(const std::string& programDir,
-                                          const std::string& catalogName) {
+                                          std::string_view catalogName) {
     // Catalog names are code page 936 text; file names here are UTF-8.
     std::string relative = cp936::toUtf8(catalogName);
     std::replace(relative.begin(), relative.end(), '\\', '/');
@@ -46,7 +46,7 @@ void LoadCatalog(LinkState& state) {
                 throw LoadError(std::string("Too many catalog names in ") + kCatalogFileName +
                                 " (at most " + std::to_string(LinkTable::kLastIndex) + ")");
             ++state.LabelCursor;
-            state.CatalogTable.at(state.LabelCursor).Title = state.LineBuffer;
+            state.CatalogTable.set(state.LabelCursor, &LinkRecord::Title, state.LineBuffer);
         }
         file.close();
     }

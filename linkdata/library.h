@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantorel {
 
@@ -27,7 +28,7 @@ void LoadLibrary(LinkState& state);
 /// lead outside the program's folder (absolute, with a ".." part, or holding
 /// a NUL byte) names no file.
 std::optional<std::string> MemberFilePath(const std::string& programDir,
-                                          const std::string& catalogName);
+                                          std::string_view catalogName);
 
 /// True when `path` exists and is not a folder.
 bool FileExists(const std::string& path);

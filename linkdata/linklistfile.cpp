@@ -13,21 +13,34 @@ bool isSkipLine(std::string_view line) {
     return line.empty() || line.front() == '-';
 }
 
-/// Reads lines until one is not a skip line and puts it into `text`; false
-/// when the file ends first. Either way `text` ends up holding the last line
+/// The text a field of a record is read into: text `field` of entry `index`
+/// of `table`, or nothing when the record would not fit into the table.
+struct FieldSlot {
+    LinkTable* table;
+    int index;
+    LinkTable::Field field;
+
+    void put(std::string_view line) const {
+        if (table != nullptr)
+            table->set(index, field, line);
+    }
+};
+
+/// Reads lines until one is not a skip line and puts it into `slot`; false
+/// when the file ends first. Either way the slot ends up holding the last line
 /// read, so a record cut off by the end of the file stays in the table as
 /// read. `line` is left viewing the text in the file's buffer, until the next read.
-bool readField(TextFile& file, std::string& text, std::string_view& line) {
+bool readField(TextFile& file, const FieldSlot& slot, std::string_view& line) {
     if (file.atEnd()) // also a Ctrl-Z where the address line would begin
         return false;
     line = file.readLineView();
     while (isSkipLine(line)) {
-        AssignText(text, line); // before atEnd, which may read the next block over it
+        slot.put(line); // before atEnd, which may read the next block over it
         if (file.atEnd())
             return false;
         line = file.readLineView();
     }
-    AssignText(text, line);
+    slot.put(line);
     return true;
 }
 
@@ -48,15 +61,16 @@ void ReadLinkListFile(LinkState& state, const std::string& fileName, LinkTable& 
 void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
                              TitleWatch* watch) {
     TextFile file(fileName);
-    LinkRecord pastTheEnd; // a record that would not fit is read here first
     while (!file.atEnd()) {
+        // A record that would not fit is read into nothing, and is an error
+        // once it is complete.
         const bool fits = state.RecordCursor <= LinkTable::kLastIndex;
-        LinkRecord& record = fits ? table.at(state.RecordCursor) : pastTheEnd;
+        LinkTable* target = fits ? &table : nullptr;
         std::string_view line;
-        if (!readField(file, record.Title, line))
+        if (!readField(file, {target, state.RecordCursor, &LinkRecord::Title}, line))
             break; // the file ended inside the record
         const bool wanted = watch && watch->wants(line);
-        if (!readField(file, record.Address, line))
+        if (!readField(file, {target, state.RecordCursor, &LinkRecord::Address}, line))
             break;
         if (!fits)
             throw LoadError("Too many links in " + shownName(state, fileName) + " (at most " +

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
+#include "linktext.h"
+#include "pagememory.h"
+
+#include <string_view>
 
 namespace vantorel {
 
 /// One link: a title line and an address line, kept as the bytes read from
 /// the file (code page 936, nothing trimmed or converted).
 struct LinkRecord {
-    std::string Title;
-    std::string Address;
-    std::string Spare; ///< never written or read; the record keeps its three texts
+    LinkText Title;
+    LinkText Address;
+    LinkText Spare; ///< never written or read; the record keeps its three texts
 };
 
 /// A table of link records indexed 1..LinkTable::kLastIndex; index 0 is never used.
@@ -19,26 +21,28 @@ struct LinkRecord {
 /// only touches memory for entries that have been written: the storage is
 /// reserved once for all entries (so it never moves) and entries come into
 /// being on their first write. Entries that were never written read as empty.
-/// Past its first few thousand entries a table is backed by large memory
-/// pages where the system offers them, so that filling it takes few page faults.
+/// The texts' bytes are the table's own, kept in its TextStore.
 class LinkTable {
 public:
     static constexpr int kLastIndex = 100000;
+    using Field = LinkText LinkRecord::*;
 
     LinkTable();
-    ~LinkTable();
     LinkTable(const LinkTable&) = delete;
     LinkTable& operator=(const LinkTable&) = delete;
 
     /// Entry `index` for reading; an entry never written is an empty record.
     const LinkRecord& operator[](int index) const;
 
-    /// Entry `index` (0..kLastIndex) for writing.
-    LinkRecord& at(int index);
+    /// Makes text `field` of entry `index` (0..kLastIndex) hold `bytes`,
+    /// which may view any text, of this table or another.
+    void set(int index, Field field, std::string_view bytes);
 
 private:
-    LinkRecord* records_ = nullptr; ///< storage for entries 0..kLastIndex
-    int created_ = 0;               ///< entries 0..created_-1 exist
+    PageReservation storage_; ///< entries 0..kLastIndex
+    LinkRecord* records_ = nullptr;
+    int created_ = 0; ///< entries 0..created_-1 exist
+    TextStore texts_;
 };
 
 } // namespace vantorel

@@ -159,9 +159,8 @@ private:
 /// Appends record `index` of the library to the results at LabelCursor.
 void addResult(LinkState& state, std::int32_t index) {
     const LinkRecord& record = state.LibraryTable[index];
-    LinkRecord& selected = state.ResultTable.at(state.LabelCursor);
-    AssignText(selected.Title, record.Title);
-    AssignText(selected.Address, record.Address);
+    state.ResultTable.set(state.LabelCursor, &LinkRecord::Title, record.Title);
+    state.ResultTable.set(state.LabelCursor, &LinkRecord::Address, record.Address);
     ++state.LabelCursor;
 }
 
@@ -191,7 +190,7 @@ void SelectByKeywords(LinkState& state, std::string_view first, std::string_view
     state.LabelCursor = 1;
     const std::int32_t libraryCount = state.ListCount;
     for (state.RecordCursor = 1; state.RecordCursor <= libraryCount; ++state.RecordCursor) {
-        const std::string& title = state.LibraryTable[state.RecordCursor].Title;
+        const std::string_view title = state.LibraryTable[state.RecordCursor].Title;
         if (keywords.mayMatch(title) && keywords.matches(title, scratch))
             addResult(state, state.RecordCursor);
     }

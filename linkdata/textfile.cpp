@@ -59,13 +59,6 @@ std::unique_ptr<char[]> takeBuffer() {
 
 } // namespace
 
-void AssignText(std::string& text, std::string_view bytes) {
-    if (bytes.size() > text.capacity())
-        text = std::string(bytes);
-    else
-        text.assign(bytes);
-}
-
 TextFile::TextFile(const std::string& path) : path_(path) {
     // Opened without blocking, and read only if it is a file or a folder (whose
     // reading fails as access denied): a FIFO would wait for a writer, and a
@@ -117,7 +110,7 @@ bool TextFile::atEnd() {
 }
 
 void TextFile::readLine(std::string& line) {
-    AssignText(line, readLineView());
+    line.assign(readLineView());
 }
 
 std::string_view TextFile::readLineView() {

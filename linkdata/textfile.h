@@ -50,9 +50,4 @@ private:
     std::string pieces_; ///< a line that is not whole in the block, put together
 };
 
-/// Makes `text` hold `bytes`. A string that must grow gets exactly the room
-/// it needs; growing by assignment would give it up to twice that, which a
-/// table of 100000 short texts pays for in memory.
-void AssignText(std::string& text, std::string_view bytes);
-
 } // namespace vantorel

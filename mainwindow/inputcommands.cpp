@@ -118,9 +118,8 @@ void TForm1::ShowAboutEntry() {
     state_.RecordCursor = 1;
     state_.ListCount = 1;
     state_.ListShown = 1;
-    LinkRecord& about = state_.LibraryTable.at(1);
-    about.Title = texts::aboutTitle();
-    about.Address = texts::kHomePageAddress;
+    state_.LibraryTable.set(1, &LinkRecord::Title, texts::aboutTitle());
+    state_.LibraryTable.set(1, &LinkRecord::Address, texts::kHomePageAddress);
     ShowList(state_.LibraryTable);
 }
 

@@ -24,7 +24,7 @@ bool TForm1::IsLink(const std::string& text) {
     return text.starts_with("http://") || text.starts_with("www.");
 }
 
-platform::TLabel* TForm1::newListLabel(const std::string& caption, int slot) {
+platform::TLabel* TForm1::newListLabel(std::string_view caption, int slot) {
     auto* label = new platform::TLabel(clientArea());
     LabelSlots[static_cast<size_t>(slot)] = label;
     label->setAutoSize(true);

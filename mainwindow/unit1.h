@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace vantorel {
 
@@ -60,7 +61,7 @@ protected:
 private:
     void createControls();
     void centre();
-    platform::TLabel* newListLabel(const std::string& caption, int slot);
+    platform::TLabel* newListLabel(std::string_view caption, int slot);
 
     // The Enter sequence and the commands of the input boxes.
     enum class EnterVariant { Edit1, Edit2 };

@@ -17,7 +17,7 @@ TLabel::TLabel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void TLabel::setCaption(const std::string& caption) {
+void TLabel::setCaption(std::string_view caption) {
     caption_ = caption;
     shown_ = QString::fromStdString(cp936::toUtf8(caption));
     fit();

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vantorel::platform {
 
@@ -20,7 +21,7 @@ public:
     explicit TLabel(QWidget* parent = nullptr);
 
     const std::string& Caption() const { return caption_; }
-    void setCaption(const std::string& caption);
+    void setCaption(std::string_view caption);
     /// The caption as shown, decoded from code page 936.
     const QString& shownText() const { return shown_; }
 

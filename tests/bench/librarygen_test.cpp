@@ -30,7 +30,7 @@ std::map<std::string, std::string> filesIn(const test::TempFolder& folder) {
 
 /// True when every byte from 0x80 up begins a double-byte character of code
 /// page 936 and no byte is a control character.
-bool isPlainCodePage936(const std::string& text) {
+bool isPlainCodePage936(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
@@ -99,7 +99,7 @@ TEST(LibraryGenerator, RecordsHaveTheStatedShape) {
         ASSERT_LE(record.Title.size(), 80u) << i;
         ASSERT_GE(record.Address.size(), 30u) << i;
         ASSERT_LE(record.Address.size(), 100u) << i;
-        ASSERT_EQ(record.Address.rfind("http://", 0), 0u) << record.Address;
+        ASSERT_EQ(record.Address.view().rfind("http://", 0), 0u) << record.Address;
         ASSERT_TRUE(isPlainCodePage936(record.Title)) << i;
         for (const char byte : record.Title) {
             upper = upper || (byte >= 'A' && byte <= 'Z');

@@ -21,11 +21,11 @@ std::string ReadBytes(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
+bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool IsLinkAddress(const std::string& address) {
+bool IsLinkAddress(std::string_view address) {
     return StartsWith(address, "http://") || StartsWith(address, "www.");
 }
 
@@ -70,7 +70,7 @@ TEST_F(SampleData, HomeListHoldsEightRecordsWithOneHttpsAddress) {
     EXPECT_EQ(titlesUtf8(state.HomeTable).front(), "Debian 官方网站 Debian home page");
     int links = 0, www = 0, https = 0;
     for (int i = 1; i <= state.ListCount; ++i) {
-        const std::string& address = state.HomeTable[i].Address;
+        const std::string_view address = state.HomeTable[i].Address;
         links += IsLinkAddress(address);
         www += StartsWith(address, "www.");
         https += StartsWith(address, "https://");

@@ -33,7 +33,7 @@ Records recordsOf(const LinkTable& table, int count) {
 Titles titlesOf(const LinkTable& table, int count) {
     Titles titles;
     for (int i = 1; i <= count; ++i)
-        titles.push_back(table[i].Title);
+        titles.push_back(table[i].Title.str());
     return titles;
 }
 

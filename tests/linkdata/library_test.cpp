@@ -18,14 +18,14 @@ protected:
     std::vector<std::string> catalogNames() const {
         std::vector<std::string> names;
         for (int i = 1; i <= state.CatalogCount; ++i)
-            names.push_back(state.CatalogTable[i].Title);
+            names.push_back(state.CatalogTable[i].Title.str());
         return names;
     }
 
     std::vector<std::string> libraryTitles() const {
         std::vector<std::string> titles;
         for (int i = 1; i <= state.ListCount; ++i)
-            titles.push_back(state.LibraryTable[i].Title);
+            titles.push_back(state.LibraryTable[i].Title.str());
         return titles;
     }
 

@@ -4,6 +4,9 @@
 
 #include <fstream>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <sys/mman.h>
 #include <vector>
 
 namespace vantorel {
@@ -17,6 +20,11 @@ long residentBytes() {
     return resident * 4096;
 }
 
+void setRecord(LinkTable& table, int index, const std::string& title, const std::string& address) {
+    table.set(index, &LinkRecord::Title, title);
+    table.set(index, &LinkRecord::Address, address);
+}
+
 TEST(LinkTable, UntouchedTablesCostNoResidentMemory) {
     const long before = residentBytes();
     std::vector<std::unique_ptr<LinkState>> states;
@@ -27,13 +35,14 @@ TEST(LinkTable, UntouchedTablesCostNoResidentMemory) {
 
 TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
     LinkTable table;
-    // Entries below about 4000 lie in ordinary pages, the rest in large ones.
-    const int indexes[] = {1, 4095, 4096, 4097, 50000, LinkTable::kLastIndex};
+    // Entries below about 5000 lie in ordinary pages, the rest in large ones.
+    const int indexes[] = {1, 5460, 5461, 5462, 50000, LinkTable::kLastIndex};
     for (const int index : indexes)
-        table.at(index) = {"t" + std::to_string(index), "a" + std::to_string(index), {}};
+        setRecord(table, index, "t" + std::to_string(index), "a" + std::to_string(index));
     for (const int index : indexes) {
         EXPECT_EQ(table[index].Title, "t" + std::to_string(index));
         EXPECT_EQ(table[index].Address, "a" + std::to_string(index));
+        EXPECT_TRUE(table[index].Spare.empty());
     }
     EXPECT_EQ(table[2].Title, "");
     EXPECT_EQ(table[99999].Address, "");
@@ -44,9 +53,84 @@ TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
 TEST(LinkTable, EntriesNeverWrittenReadAsEmpty) {
     LinkTable table;
     EXPECT_EQ(table[1].Title, "");
-    table.at(3).Title = "x";
+    table.set(3, &LinkRecord::Title, "x");
     EXPECT_EQ(table[3].Title, "x");
+    EXPECT_EQ(table[3].Address, "");
     EXPECT_EQ(table[4].Title, "");
+}
+
+// Texts are rewritten again and again as skip lines pass through a record and
+// as tables are refilled; blocks change hands between texts on the way. Each
+// text must keep exactly its own bytes throughout.
+TEST(LinkTable, RewrittenTextsKeepTheirOwnBytes) {
+    LinkTable table;
+    std::vector<std::string> expected(200);
+    const std::size_t lengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 64, 1023, 1024, 1025, 5000, 70000};
+    std::size_t round = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int index = 1; index < static_cast<int>(expected.size()); ++index, ++round) {
+            const std::size_t length = lengths[(round * 7 + pass) % std::size(lengths)];
+            std::string text(length, static_cast<char>('a' + round % 26));
+            if (!text.empty())
+                text.back() = static_cast<char>(0x80 + index % 100); // bytes of any value
+            table.set(index, &LinkRecord::Title, text);
+            expected[static_cast<std::size_t>(index)] = text;
+        }
+        for (int index = 1; index < static_cast<int>(expected.size()); ++index)
+            ASSERT_EQ(table[index].Title, expected[static_cast<std::size_t>(index)])
+                << "pass " << pass << " entry " << index;
+    }
+}
+
+TEST(LinkTable, TextsCanBeSetFromTextsOfTheSameOrAnotherTable) {
+    LinkTable table;
+    LinkTable other;
+    const std::string longTitle(300, 'q');
+    setRecord(table, 1, longTitle, "http://a");
+    setRecord(other, 1, "short", "http://b");
+
+    table.set(1, &LinkRecord::Title, table[1].Title); // onto itself
+    EXPECT_EQ(table[1].Title, longTitle);
+    table.set(1, &LinkRecord::Title, table[1].Title.view().substr(0, 3)); // its own front
+    EXPECT_EQ(table[1].Title, "qqq");
+    table.set(1, &LinkRecord::Title, table[1].Address); // another text of the entry
+    EXPECT_EQ(table[1].Title, "http://a");
+    other.set(2, &LinkRecord::Address, table[1].Title); // from another table
+    EXPECT_EQ(other[2].Address, "http://a");
+    EXPECT_EQ(other[1].Address, "http://b");
+}
+
+TEST(LinkTable, TextsLongerThanTheStoreHoldsAreRefused) {
+    // Address space for one byte more than a text may hold; never touched.
+    const std::size_t size = TextStore::kLongestText + 1;
+    void* bytes =
+        ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(bytes, MAP_FAILED);
+    LinkTable table;
+    table.set(1, &LinkRecord::Title, "kept");
+    EXPECT_THROW(table.set(1, &LinkRecord::Title, {static_cast<const char*>(bytes), size}),
+                 std::length_error);
+    EXPECT_EQ(table[1].Title, "kept");
+    ::munmap(bytes, size);
+}
+
+// A table refilled with the same texts reuses the memory it has, which the
+// window relies on for a search after a search to cost no more memory.
+TEST(LinkTable, RefillingWithTheSameTextsTakesNoNewMemory) {
+    LinkTable table;
+    const std::string bytes(200, 't'); // texts are views of it: the test itself allocates nothing
+    const auto fill = [&] {
+        for (int index = 1; index <= 20000; ++index) {
+            const std::string_view all = bytes;
+            table.set(index, &LinkRecord::Title, all.substr(0, 20 + index % 60));
+            table.set(index, &LinkRecord::Address, all.substr(0, 30 + index % 70));
+        }
+    };
+    fill();
+    const long before = residentBytes();
+    for (int round = 0; round < 5; ++round)
+        fill();
+    EXPECT_LT(residentBytes() - before, 256 * 1024);
 }
 
 } // namespace

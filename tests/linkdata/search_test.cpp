@@ -27,7 +27,8 @@ protected:
         };
         for (const auto& [title, address] : library) {
             ++state.ListCount;
-            state.LibraryTable.at(state.ListCount) = {title, address, {}};
+            state.LibraryTable.set(state.ListCount, &LinkRecord::Title, title);
+            state.LibraryTable.set(state.ListCount, &LinkRecord::Address, address);
         }
         libraryCount = state.ListCount;
         state.ListShown = 1;
@@ -39,7 +40,7 @@ protected:
         SelectByKeywords(state, first, second);
         std::vector<std::string> titles;
         for (int i = 1; i <= state.ListCount; ++i)
-            titles.push_back(state.ResultTable[i].Title);
+            titles.push_back(state.ResultTable[i].Title.str());
         return titles;
     }
 
@@ -169,7 +170,7 @@ TEST(SearchLibrary, LeavesTheStateAsItsThreeStepsDo) {
     LinkState stepped;
     searched.ProgramDir = stepped.ProgramDir = folder.dir();
     for (LinkState* state : {&searched, &stepped}) {
-        state->ResultTable.at(5).Title = "old";
+        state->ResultTable.set(5, &LinkRecord::Title, "old");
         state->ListShown = 0;
     }
     SearchLibrary(searched, "alpha", "");

@@ -110,12 +110,17 @@ void LongRunTest::trayCyclesLeaveNothingBehind() {
         QVERIFY(form.isHidden());
         platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, platform::WM_LBUTTONDOWN);
         QVERIFY(form.isVisible());
+        fixture.tray.calls.clear();        // the recorder's memory is not the program's
+        QCoreApplication::processEvents(); // as the running program's event loop would
         if (cycle == 0)
             afterFirst = residentKiB();
     }
     QCOMPARE(fixture.tray.icons, 0);
     QCOMPARE(fixture.listLabels().size(), size_t(6));
-    QVERIFY(residentKiB() <= afterFirst * 105 / 100);
+    const long afterLast = residentKiB();
+    qInfo("resident after the first cycle %ld KiB, after %d: %ld KiB", afterFirst, cycles,
+          afterLast);
+    QVERIFY(afterLast <= afterFirst * 105 / 100);
 }
 
 void LongRunTest::writesNothing() {

@@ -1,0 +1,46 @@
+#include "pagememory.h"
+
+#include <cassert>
+#include <cstdint>
+#include <new>
+#include <sys/mman.h>
+
+namespace vantorel {
+
+namespace {
+
+constexpr std::size_t kLargePageSize = 2 * 1024 * 1024;
+
+std::uintptr_t roundUp(std::uintptr_t value, std::size_t step) {
+    return (value + step - 1) / step * step;
+}
+
+} // namespace
+
+PageReservation::PageReservation(std::size_t size, std::size_t ordinaryPart) {
+    assert(ordinaryPart % 4096 == 0 && size > ordinaryPart);
+    // The mapped size ends on a large-page boundary, and one large page more
+    // is reserved so that the block can be placed with its ordinary part
+    // just below such a boundary; the slack is given back.
+    size_ = ordinaryPart + roundUp(size - ordinaryPart, kLargePageSize);
+    const std::size_t reserved = size_ + kLargePageSize;
+    void* mapping = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapping == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto begin = reinterpret_cast<std::uintptr_t>(mapping);
+    const std::uintptr_t large = roundUp(begin + ordinaryPart, kLargePageSize);
+    const std::uintptr_t start = large - ordinaryPart;
+    if (start > begin)
+        ::munmap(mapping, start - begin);
+    if (begin + reserved > start + size_)
+        ::munmap(reinterpret_cast<void*>(start + size_), begin + reserved - (start + size_));
+    ::madvise(reinterpret_cast<void*>(large), start + size_ - large, MADV_HUGEPAGE);
+    data_ = reinterpret_cast<char*>(start);
+}
+
+PageReservation::~PageReservation() {
+    ::munmap(data_, size_);
+}
+
+} // namespace vantorel

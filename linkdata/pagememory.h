@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+
+namespace vantorel {
+
+/// A block of address space reserved once, whose pages become resident only
+/// when they are first written.
+///
+/// The first `ordinaryPart` bytes lie in ordinary pages, so that a block of
+/// which little is used costs a few pages only; the rest begins on a
+/// large-page boundary and is backed by large pages where the system offers
+/// them, so that filling it takes few page faults. Without large pages the
+/// block works the same.
+class PageReservation {
+public:
+    PageReservation(std::size_t size, std::size_t ordinaryPart);
+    ~PageReservation();
+    PageReservation(const PageReservation&) = delete;
+    PageReservation& operator=(const PageReservation&) = delete;
+
+    char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0; ///< bytes mapped from data_
+};
+
+} // namespace vantorel
