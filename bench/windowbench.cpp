@@ -44,8 +44,24 @@ void BM_EnterToList(benchmark::State& bench) {
     bench.counters["matches"] = state.ListCount;
 }
 
+void BM_ListBuildAndDraw(benchmark::State& bench) {
+    // The view's share of Enter-to-list: ten rows of the same results
+    // cleared, built and drawn again, without the search.
+    LinkState state;
+    TForm1 form(state, gLibraryDir);
+    form.show();
+    QCoreApplication::processEvents();
+    SearchLibrary(state, bench::kCommonKeyword, {});
+    for (auto _ : bench) {
+        form.ClearList();
+        form.ShowList(state.ResultTable);
+        QCoreApplication::processEvents();
+    }
+}
+
 BENCHMARK(BM_CoreSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterToList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListBuildAndDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -25,13 +25,15 @@ bool TForm1::IsLink(const std::string& text) {
 }
 
 platform::TLabel* TForm1::newListLabel(std::string_view caption, int slot) {
+    // The font is set whole and before the caption, and AutoSize last, so
+    // that the label lays out its caption once instead of at every change.
+    static const QFont listFont = platform::TLabel::fontOf(QStringLiteral("宋体"), kListFontPoints);
     auto* label = new platform::TLabel(clientArea());
     LabelSlots[static_cast<size_t>(slot)] = label;
+    label->setFont(listFont);
+    label->setCaption(caption);
     label->setAutoSize(true);
     label->move(Edit1->x(), slot * kRowHeight + kListTop);
-    label->setCaption(caption);
-    label->setFontName(QStringLiteral("宋体"));
-    label->setFontSize(kListFontPoints);
     label->show();
     return label;
 }
@@ -72,7 +74,9 @@ void TForm1::ClearList() {
     updateScrollRange();
 }
 
-void TForm1::btnClick(platform::TLabel* Sender) { OpenLink(Sender); }
+void TForm1::btnClick(platform::TLabel* Sender) {
+    OpenLink(Sender);
+}
 
 void TForm1::OpenLink(platform::TLabel* label) {
     platform::ShellExecuteA(0, "open", label->Caption().c_str(), nullptr, nullptr,

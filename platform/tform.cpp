@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 namespace vantorel::platform {
 
@@ -26,7 +27,9 @@ TForm::TForm(QWidget* parent)
     client_->setObjectName("clientArea");
 }
 
-TForm::~TForm() { unregisterWindow(handle_); }
+TForm::~TForm() {
+    unregisterWindow(handle_);
+}
 
 void TForm::setIcon(const QIcon& icon) {
     setWindowIcon(icon);
@@ -43,26 +46,38 @@ void TForm::minimizeOrdinarily() {
 }
 
 void TForm::updateScrollRange() {
+    if (std::exchange(scrollRangePending_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scrollRangePending_ = false;
+            fitClientArea();
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm::fitClientArea() {
     // The client area covers the visible part and every control, so the
     // scroll bars appear exactly when a control reaches past the window.
     QSize size = scroll_->viewport()->size();
     for (const QObject* child : client_->children()) {
         const auto* control = qobject_cast<const QWidget*>(child);
         if (control && !control->isHidden())
-            size = size.expandedTo(QSize(control->geometry().right() + 1,
-                                         control->geometry().bottom() + 1));
+            size = size.expandedTo(
+                QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
     }
     client_->resize(size);
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    updateScrollRange();
+    fitClientArea();
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
-        updateScrollRange();
+        fitClientArea();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -38,7 +38,10 @@ public:
     /// Minimizes the window the ordinary way, not into the tray.
     void minimizeOrdinarily();
 
-    /// Sizes the client area to hold every control; call after placing controls.
+    /// Sizes the client area to hold every control; call after placing
+    /// controls. The sizing is done when the event loop next turns, once for
+    /// any number of calls, so that a list cleared and built again in one
+    /// handler does not make the scroll bars come and go in between.
     void updateScrollRange();
 
 signals:
@@ -57,6 +60,9 @@ private:
     QScrollArea* scroll_;
     QWidget* client_;
     bool minimizingOrdinarily_ = false;
+    bool scrollRangePending_ = false;
+
+    void fitClientArea();
 };
 
 /// Sends a message to the window of `handle` and returns its result; 0 for an unknown handle.

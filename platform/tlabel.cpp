@@ -2,6 +2,7 @@
 
 #include "linkdata/cp936.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,13 +30,22 @@ void TLabel::setAutoSize(bool on) {
     fit();
 }
 
+QFont TLabel::fontOf(const QString& name, int points) {
+    QFont f = QApplication::font();
+    f.setFamily(name);
+    f.setPixelSize(points * 96 / 72);
+    return f;
+}
+
 void TLabel::setFontName(const QString& name) {
     QFont f = font();
     f.setFamily(name);
     setFont(f);
 }
 
-void TLabel::setFontSize(int points) { setFontPixelHeight(points * 96 / 72); }
+void TLabel::setFontSize(int points) {
+    setFontPixelHeight(points * 96 / 72);
+}
 
 void TLabel::setFontPixelHeight(int pixels) {
     QFont f = font();
@@ -62,7 +72,8 @@ void TLabel::changeEvent(QEvent* event) {
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(toQColor(fontColor_));
-    painter.drawText(rect(), kTextFlags, shown_);
+    if (!qEnvironmentVariableIsSet("NOTEXT"))
+        painter.drawText(rect(), kTextFlags, shown_);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {
@@ -70,7 +81,8 @@ void TLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool clicked = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
+                         rect().contains(event->position().toPoint());
     pressed_ = false;
     if (clicked && OnClick)
         OnClick(this);

@@ -27,6 +27,10 @@ public:
 
     void setAutoSize(bool on);
 
+    /// The application's font with family `name` and a size of `points`
+    /// at 96 pixels per inch, as setFontName and setFontSize would make it.
+    static QFont fontOf(const QString& name, int points);
+
     void setFontName(const QString& name);
     /// Font size in points at 96 pixels per inch.
     void setFontSize(int points);

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace vantorel;
@@ -55,8 +56,8 @@ void LinkListViewTest::buildsTwoLabelsPerRecord() {
         QCOMPARE(label->font().pixelSize(), 20);
         QVERIFY(!label->font().bold());
         const int record = (slot + 1) / 2;
-        const std::string expected = slot % 2 ? "r " + std::to_string(record)
-                                              : "http://r/" + std::to_string(record);
+        const std::string expected =
+            slot % 2 ? "r " + std::to_string(record) : "http://r/" + std::to_string(record);
         QCOMPARE(label->Caption(), expected);
     }
     if (shown == 10)
@@ -193,6 +194,19 @@ void LinkListViewTest::longCaptionBringsScrollBars() {
     auto* scroll = form.findChild<QScrollArea*>();
     // 400 letters reach thousands of pixels past the window's edge.
     QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 1000);
+
+    // The same list cleared and built again in one go: the scroll bars stay
+    // as they are, and the client area is not resized on the way.
+    const auto rebuild = [&] {
+        form.ClearList();
+        form.ShowList(fixture.state->HomeTable);
+        QCoreApplication::processEvents();
+    };
+    rebuild(); // at the box's place now: the window was centred again since the start
+    QSignalSpy rangeChanges(scroll->horizontalScrollBar(), &QScrollBar::rangeChanged);
+    rebuild();
+    QCOMPARE(rangeChanges.count(), 0);
+    QVERIFY(scroll->horizontalScrollBar()->isVisible());
 
     form.ClearList();
     QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() < 100);
