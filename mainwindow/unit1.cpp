@@ -27,11 +27,14 @@ constexpr int kEdit2Width = 200;
 constexpr int kLabel1Top = 40;
 constexpr int kLabel1CentringWidth = 174;
 
-/// Fonts with Chinese characters in the same serif style stand in for "宋体".
+/// Fonts with Chinese characters in the same serif style stand in for "宋体":
+/// first the Song face of the simplified set, which is also the smallest
+/// file, so that drawing the window maps little of it; the next ones hold
+/// the characters it lacks.
 void installFontSubstitutes() {
     QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {"AR PL UMing CN", "AR PL UMing TW", "Noto Serif CJK SC",
-                                "WenQuanYi Zen Hei"});
+                               {"AR PL SungtiL GB", "AR PL UMing CN", "AR PL UMing TW",
+                                "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
 }
 
 QFont songFont(int pixelHeight) {
@@ -103,7 +106,8 @@ void TForm1::createControls() {
     Edit1->setText(texts::placeholder());
     Edit1->OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
 
-    Edit2 = newInputBox(clientArea(), "Edit2", QRect(kEdit2Left, kEditTop, kEdit2Width, kEditHeight));
+    Edit2 =
+        newInputBox(clientArea(), "Edit2", QRect(kEdit2Left, kEditTop, kEdit2Width, kEditHeight));
     Edit2->hide();
     Edit2->OnKeyPress = [this](char& key) { Edit2KeyPress(key); };
 
@@ -125,7 +129,9 @@ void TForm1::FormCreate() {
     ShowList(state_.HomeTable);
 }
 
-void TForm1::FormResize() { centre(); }
+void TForm1::FormResize() {
+    centre();
+}
 
 void TForm1::resizeEvent(QResizeEvent* event) {
     TForm::resizeEvent(event);

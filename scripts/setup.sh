@@ -7,8 +7,9 @@ packages=(
     # build
     build-essential cmake ninja-build pkg-config qt6-base-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    # run: opening addresses, fonts that hold Chinese characters
-    xdg-utils fonts-arphic-uming fonts-wqy-zenhei
+    # run: opening addresses, fonts that hold Chinese characters (SungtiL GB
+    # is the Song style of the program's font; UMing and Zen Hei fill gaps)
+    xdg-utils fonts-arphic-gbsn00lp fonts-arphic-uming fonts-wqy-zenhei
     # tests in a real window: virtual X display, window manager, tray host;
     # xmodmap (x11-xserver-utils) gives Chinese characters keys for typing
     xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox trayer imagemagick

@@ -3,6 +3,7 @@
 
 #include "formfixture.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,6 +54,8 @@ void LinkListViewTest::buildsTwoLabelsPerRecord() {
         QCOMPARE(form.LabelSlots[size_t(slot)], label);
         QCOMPARE(label->pos(), QPoint(form.Edit1->x(), slot * 30 + 120));
         QCOMPARE(label->font().family(), QStringLiteral("宋体"));
+        // Drawn with the Song face that the setup script installs.
+        QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("AR PL SungtiL GB"));
         QCOMPARE(label->font().pixelSize(), 20);
         QVERIFY(!label->font().bold());
         const int record = (slot + 1) / 2;
