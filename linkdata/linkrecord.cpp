@@ -8,9 +8,11 @@ namespace vantorel {
 
 namespace {
 
-// The first entries lie in ordinary pages, so that a short table (a home
-// list, a catalog, a few results) costs a few pages only.
-constexpr std::size_t kOrdinaryPart = 256 * 1024;
+// The first 1820 entries lie in ordinary pages, so that a short table (a
+// home list, a catalog, a few results) costs a few pages only. Past them a
+// large page is worth it: where the first touch of a page is dear, as in
+// virtual machines, one large page costs about as much as a dozen small ones.
+constexpr std::size_t kOrdinaryPart = 64 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
 
 } // namespace

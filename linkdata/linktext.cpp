@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t kChunkSize = 64 * 1024 * 1024;
 // The first chunk of a store begins in ordinary pages, so that a short
 // table (a home list, a catalog) costs a few pages only.
-constexpr std::size_t kFirstChunkOrdinaryPart = 256 * 1024;
+constexpr std::size_t kFirstChunkOrdinaryPart = 64 * 1024;
 
 } // namespace
 

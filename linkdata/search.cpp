@@ -164,18 +164,23 @@ void addResult(LinkState& state, std::int32_t index) {
     ++state.LabelCursor;
 }
 
-/// Notes the records whose titles may match while the library is read.
-class Candidates final : public TitleWatch {
+/// Notes the records whose titles match while the library is read: each
+/// title is tested right after it was read, while its bytes are still at
+/// hand, so that the selection afterwards only copies.
+class Matches final : public TitleWatch {
 public:
-    explicit Candidates(const Keywords& keywords) : keywords_(keywords) {}
+    explicit Matches(const Keywords& keywords) : keywords_(keywords) {}
 
-    bool wants(std::string_view title) const override { return keywords_.mayMatch(title); }
+    bool wants(std::string_view title) const override {
+        return keywords_.mayMatch(title) && keywords_.matches(title, scratch_);
+    }
     void note(std::int32_t index) override { indexes.push_back(index); }
 
     std::vector<std::int32_t> indexes; ///< in library order
 
 private:
     const Keywords& keywords_;
+    mutable std::string scratch_; // the lower-cased title, where one is needed
 };
 
 } // namespace
@@ -199,18 +204,16 @@ void SelectByKeywords(LinkState& state, std::string_view first, std::string_view
 }
 
 void SearchLibrary(LinkState& state, std::string_view first, std::string_view second) {
-    // LoadCatalog, LoadLibrary and SelectByKeywords, but with the cheap test
-    // of each title made as the library is read; the selection then looks at
-    // those records only, and leaves the counters as SelectByKeywords would.
+    // LoadCatalog, LoadLibrary and SelectByKeywords, but with each title
+    // tested as the library is read; the selection then copies the records
+    // that matched, and leaves the counters as SelectByKeywords would.
     const Keywords keywords(first, second);
-    Candidates candidates(keywords);
+    Matches matches(keywords);
     LoadCatalog(state);
-    LoadLibraryWatched(state, &candidates);
-    std::string scratch;
+    LoadLibraryWatched(state, &matches);
     state.LabelCursor = 1;
-    for (const std::int32_t index : candidates.indexes)
-        if (keywords.matches(state.LibraryTable[index].Title, scratch))
-            addResult(state, index);
+    for (const std::int32_t index : matches.indexes)
+        addResult(state, index);
     state.RecordCursor = 1;
     state.ListCount = state.LabelCursor - 1;
 }
