@@ -9,12 +9,10 @@
 # default 1) is generated into a temporary folder. Each keyword gets WARMUP
 # untimed rounds (default 10) and RUNS timed rounds (default 101); a round
 # runs our search and `grep -c -i -F` (LC_ALL=C) as a pair, taking turns at
-# going first, then grep under C.UTF-8 for reference. Times are medians.
-#
-# Our search is also timed with glibc's malloc asked for transparent huge
-# pages (GLIBC_TUNABLES, see $large_pages below): where the first touch of
-# each 4 KiB page is dear, as in virtual machines, that is where most of a
-# one-search process's time goes, and how a program is started decides it.
+# going first, then grep under C.UTF-8 and `wc -l` of the same files for
+# reference: wc only counts their line ends, the least a program that splits
+# the files into lines must do (grep looks only around its matches). Times
+# are medians.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,9 +55,8 @@ bytes=$(cat "${files[@]}" | wc -c)
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
 
-large_pages=glibc.malloc.hugetlb=1:glibc.malloc.top_pad=33554432
 ours() { "$timeit" "$search" "$lib" "$@"; }
-ours_large() { GLIBC_TUNABLES=$large_pages "$timeit" "$search" "$lib" "$@"; }
+wcl() { "$timeit" wc -l -- "${files[@]}"; }
 grepc() { LC_ALL=C "$timeit" grep -c -i -F -e "$1" -- "${files[@]}"; }
 grepu() { LC_ALL=C.UTF-8 "$timeit" grep -c -i -F -e "$1" -- "${files[@]}"; }
 
@@ -72,16 +69,16 @@ round() {
     shift 4
     local out=/dev/null
     [[ $record == 1 ]] && out=$work/times/$name
-    local -a order=(ours grepc ours_large)
-    ((turn % 2)) && order=(grepc ours ours_large)
+    local -a order=(ours grepc)
+    ((turn % 2)) && order=(grepc ours)
     for program in "${order[@]}"; do
         case $program in
         ours) ours "$first" "$@" >>"$out.ours" ;;
-        ours_large) ours_large "$first" "$@" >>"$out.ours_large" ;;
         grepc) grepc "$first" >>"$out.grepc" ;;
         esac
     done
     grepu "$first" >>"$out.grepu"
+    wcl >>"$out.wc"
 }
 
 check_status() {
@@ -98,30 +95,29 @@ declare -A second=([two]=$'\xD0\xC2\xCE\xC5')
 echo "Library: ${#files[@]} files, $bytes bytes, $records records; $runs timed rounds after $warmup warm-up rounds."
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r), $(grep --version | head -1)."
 echo
-echo "| keyword | selected | grep lines | ours ms | grep ms (LC_ALL=C) | ours/grep | ours ms, large pages | ratio, large pages | grep ms (C.UTF-8) | ours CPU ms | grep CPU ms |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| keyword | selected | grep lines | ours ms | grep ms (LC_ALL=C) | ours/grep | grep ms (C.UTF-8) | wc -l ms | ours CPU ms | grep CPU ms |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for name in "${names[@]}"; do
     extra=()
     [[ -n ${second[$name]:-} ]] && extra=("${second[$name]}")
-    for program in ours ours_large grepc grepu; do : >"$work/times/$name.$program"; done
+    for program in ours grepc grepu wc; do : >"$work/times/$name.$program"; done
     for ((i = 0; i < warmup; ++i)); do round "$name" "${first[$name]}" 0 "$i" "${extra[@]}"; done
     for ((i = 0; i < runs; ++i)); do round "$name" "${first[$name]}" 1 "$i" "${extra[@]}"; done
     check_status "$work/times/$name.ours" 0
-    check_status "$work/times/$name.ours_large" 0
+    check_status "$work/times/$name.wc" 0
     check_status "$work/times/$name.grepc" 1
     selected=$("$search" "$lib" "${first[$name]}" "${extra[@]}")
     lines=$(LC_ALL=C grep -c -i -F -e "${first[$name]}" -- "${files[@]}" | awk -F: '{ n += $NF } END { print n }')
     ours_wall=$(cut -d' ' -f1 "$work/times/$name.ours" | median)
-    large_wall=$(cut -d' ' -f1 "$work/times/$name.ours_large" | median)
+    wc_wall=$(cut -d' ' -f1 "$work/times/$name.wc" | median)
     grep_wall=$(cut -d' ' -f1 "$work/times/$name.grepc" | median)
     utf8_wall=$(cut -d' ' -f1 "$work/times/$name.grepu" | median)
     ours_cpu=$(cut -d' ' -f2 "$work/times/$name.ours" | median)
     grep_cpu=$(cut -d' ' -f2 "$work/times/$name.grepc" | median)
     ratio=$(awk -v a="$ours_wall" -v b="$grep_wall" 'BEGIN { printf "%.2f", a / b }')
-    large_ratio=$(awk -v a="$large_wall" -v b="$grep_wall" 'BEGIN { printf "%.2f", a / b }')
     grep_note=""
     [[ $name == two ]] && grep_note=" (first only)"
-    echo "| ${label[$name]} | $selected | $lines$grep_note | $(ms "$ours_wall") | $(ms "$grep_wall") | $ratio | $(ms "$large_wall") | $large_ratio | $(ms "$utf8_wall") | $(ms "$ours_cpu") | $(ms "$grep_cpu") |"
+    echo "| ${label[$name]} | $selected | $lines$grep_note | $(ms "$ours_wall") | $(ms "$grep_wall") | $ratio | $(ms "$utf8_wall") | $(ms "$wc_wall") | $(ms "$ours_cpu") | $(ms "$grep_cpu") |"
 done
 
 # Peak resident memory (medians): the search over the library against the
@@ -131,13 +127,12 @@ base_kib=$(cut -d' ' -f3 "$work/times/empty" | median)
 echo
 echo "Peak resident memory in KiB (medians); growth is the peak less the empty-library search's; the files hold $bytes bytes."
 echo
-echo "| keyword | peak | growth | growth / file bytes | peak, large pages | growth / file bytes, large pages |"
-echo "|---|---:|---:|---:|---:|---:|"
-echo "| (empty library) | $base_kib | | | | |"
+echo "| keyword | peak | growth | growth / file bytes |"
+echo "|---|---:|---:|---:|"
+echo "| (empty library) | $base_kib | | |"
 per_byte() { awk -v g="$1" -v b="$bytes" 'BEGIN { printf "%.2f", g * 1024 / b }'; }
 for name in "${names[@]}"; do
     peak=$(cut -d' ' -f3 "$work/times/$name.ours" | median)
-    large_peak=$(cut -d' ' -f3 "$work/times/$name.ours_large" | median)
-    echo "| ${label[$name]} | $peak | $((peak - base_kib)) | $(per_byte $((peak - base_kib))) | $large_peak | $(per_byte $((large_peak - base_kib))) |"
+    echo "| ${label[$name]} | $peak | $((peak - base_kib)) | $(per_byte $((peak - base_kib))) |"
 done
-echo "| grep -c -i -F (LC_ALL=C), rare keyword | $(cut -d' ' -f3 "$work/times/rare.grepc" | median) | | | | |"
+echo "| grep -c -i -F (LC_ALL=C), rare keyword | $(cut -d' ' -f3 "$work/times/rare.grepc" | median) | | |"
