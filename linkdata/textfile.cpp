@@ -113,6 +113,7 @@ bool TextFile::fill() {
         throw InOutError(InOutError::codeFromErrno(errno, path_));
     pos_ = buffer_.get();
     end_ = pos_ + got;
+    ++blocksRead_;
     return got > 0;
 }
 
