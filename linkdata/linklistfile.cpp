@@ -61,6 +61,7 @@ void ReadLinkListFile(LinkState& state, const std::string& fileName, LinkTable& 
 void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
                              TitleWatch* watch) {
     TextFile file(fileName);
+    std::uint64_t blocksShown = 0; // to the watch
     while (!file.atEnd()) {
         // A record that would not fit is read into nothing, and is an error
         // once it is complete.
@@ -69,6 +70,10 @@ void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, Link
         std::string_view line;
         if (!readField(file, {target, state.RecordCursor, &LinkRecord::Title}, line))
             break; // the file ended inside the record
+        if (watch && file.blocksRead() != blocksShown) {
+            blocksShown = file.blocksRead();
+            watch->blockRead(file.block());
+        }
         const bool wanted = watch && watch->wants(line);
         if (!readField(file, {target, state.RecordCursor, &LinkRecord::Address}, line))
             break;

@@ -6,6 +6,7 @@
 #include "titlewatch.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,53 +26,80 @@ constexpr unsigned char foldAscii(unsigned char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte | 0x20) : byte;
 }
 
-/// The first byte in [from, to) that equals `byte` once `orMask` is or-ed
-/// into it, or `to`. With `byte` a-z and `orMask` 0x20 this finds the letter
-/// in either case and nothing else.
-const unsigned char* findByte(const unsigned char* from, const unsigned char* to,
-                              unsigned char byte, unsigned char orMask) {
+/// The first place p in [from, to) where byte p equals `first` and byte
+/// p + `gap` equals `last`, once `firstMask` and `lastMask` are or-ed into
+/// them; `to` when there is none. Byte to - 1 + gap must be readable. With a
+/// wanted byte a-z and its mask 0x20 this finds the letter in either case
+/// and nothing else. Testing two bytes of a needle passes over far fewer
+/// places than testing its first byte alone.
+const unsigned char* findEnds(const unsigned char* from, const unsigned char* to, std::size_t gap,
+                              unsigned char first, unsigned char firstMask, unsigned char last,
+                              unsigned char lastMask) {
 #if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(static_cast<char>(byte));
-    const __m128i mask = _mm_set1_epi8(static_cast<char>(orMask));
+    const __m128i wantedFirst = _mm_set1_epi8(static_cast<char>(first));
+    const __m128i wantedLast = _mm_set1_epi8(static_cast<char>(last));
+    const __m128i maskFirst = _mm_set1_epi8(static_cast<char>(firstMask));
+    const __m128i maskLast = _mm_set1_epi8(static_cast<char>(lastMask));
     for (; to - from >= 16; from += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(block, mask), wanted));
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + gap));
+        const __m128i both =
+            _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(starts, maskFirst), wantedFirst),
+                          _mm_cmpeq_epi8(_mm_or_si128(ends, maskLast), wantedLast));
+        const int hits = _mm_movemask_epi8(both);
         if (hits != 0)
             return from + __builtin_ctz(static_cast<unsigned>(hits));
     }
 #endif
     for (; from < to; ++from)
-        if ((*from | orMask) == byte)
+        if ((from[0] | firstMask) == first && (from[gap] | lastMask) == last)
             return from;
     return to;
 }
 
-/// True when `needle` stands in `text`; with `foldCase`, A-Z in `text` count
-/// as a-z (`needle` then holds no A-Z).
-bool contains(std::string_view text, std::string_view needle, bool foldCase) {
+/// The first place in [from, to) where the bytes of `needle`, which is not
+/// empty, stand; `to` when there is none. With `foldCase`, A-Z in the text
+/// count as a-z (`needle` then holds no A-Z).
+const unsigned char* find(const unsigned char* from, const unsigned char* to,
+                          std::string_view needle, bool foldCase) {
     const std::size_t size = needle.size();
-    if (size == 0 || size > text.size())
-        return size == 0;
+    if (static_cast<std::size_t>(to - from) < size)
+        return to;
     const auto* wanted = reinterpret_cast<const unsigned char*>(needle.data());
-    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
-    const unsigned char* lastStart = from + (text.size() - size);
-    const unsigned char orMask = foldCase && isAsciiLower(wanted[0]) ? 0x20 : 0;
-    for (;;) {
-        from = findByte(from, lastStart + 1, wanted[0], orMask);
+    const unsigned char* lastStart = to - size;
+    const auto maskFor = [&](unsigned char byte) -> unsigned char {
+        return foldCase && isAsciiLower(byte) ? 0x20 : 0;
+    };
+    const unsigned char first = wanted[0];
+    const unsigned char last = wanted[size - 1];
+    for (;; ++from) {
+        from = findEnds(from, lastStart + 1, size - 1, first, maskFor(first), last, maskFor(last));
         if (from > lastStart)
-            return false;
+            return to;
         if (!foldCase) {
             if (std::memcmp(from + 1, wanted + 1, size - 1) == 0)
-                return true;
+                return from;
         } else {
             std::size_t i = 1;
             while (i < size && foldAscii(from[i]) == wanted[i])
                 ++i;
             if (i == size)
-                return true;
+                return from;
         }
-        ++from;
     }
+}
+
+const unsigned char* bytesOf(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+/// True when `needle` stands in `text`; with `foldCase`, A-Z in `text` count
+/// as a-z (`needle` then holds no A-Z).
+bool contains(std::string_view text, std::string_view needle, bool foldCase) {
+    if (needle.empty())
+        return true;
+    const unsigned char* end = bytesOf(text) + text.size();
+    return find(bytesOf(text), end, needle, foldCase) != end;
 }
 
 bool isAscii(std::string_view text) {
@@ -118,6 +146,19 @@ public:
         return !empty_ && contains(title, needle_, foldCase_);
     }
 
+    /// True when mayOccur looks for bytes; false when its answer is the same
+    /// for every title.
+    bool searches() const { return !empty_ && !needle_.empty(); }
+
+    /// The first place in [from, to) where the bytes that mayOccur looks for
+    /// stand, or `to`; for a filter that searches.
+    const unsigned char* findIn(const unsigned char* from, const unsigned char* to) const {
+        return find(from, to, needle_, foldCase_);
+    }
+
+    /// How many bytes findIn finds.
+    std::size_t needleSize() const { return needle_.size(); }
+
     /// True when mayOccur's answer for `title` is the answer itself.
     bool exactFor(std::string_view title) const { return foldCase_ && isAscii(title); }
 
@@ -125,6 +166,39 @@ private:
     bool empty_;            // an empty keyword occurs nowhere
     std::string needle_;    // bytes the raw title must hold; empty passes every title
     bool foldCase_ = false; // needle_ is the whole keyword, bytes below 0x80 only
+};
+
+/// KeywordFilter::mayOccur for titles that lie in a block of a file, asked
+/// in the order of the file. The block is searched ahead once, from one
+/// place found to the next, instead of title by title: where the keyword
+/// is rare, most titles are passed over with one comparison.
+class FilterAhead {
+public:
+    explicit FilterAhead(const KeywordFilter& filter) : filter_(filter) {}
+
+    /// Starts on the block `bytes`.
+    void restart(std::string_view bytes) {
+        end_ = bytesOf(bytes) + bytes.size();
+        next_ = nullptr;
+    }
+
+    /// filter.mayOccur(title), for a title in the block that comes after the
+    /// titles asked about before.
+    bool mayOccur(std::string_view title) {
+        if (!filter_.searches())
+            return filter_.mayOccur(title);
+        const unsigned char* start = bytesOf(title);
+        // next_, found from an earlier title on, is the first place at or
+        // after this title's start unless it lies before that start.
+        if (next_ == nullptr || next_ < start)
+            next_ = filter_.findIn(start, end_);
+        return static_cast<std::size_t>(next_ - start) + filter_.needleSize() <= title.size();
+    }
+
+private:
+    const KeywordFilter& filter_;
+    const unsigned char* end_ = nullptr;
+    const unsigned char* next_ = nullptr; ///< a place found, or end_; null before a search
 };
 
 /// The keywords of a search, lower-cased, with their filters.
@@ -138,6 +212,27 @@ public:
     bool mayMatch(std::string_view title) const {
         return firstFilter_.mayOccur(title) && (!both_ || secondFilter_.mayOccur(title));
     }
+
+    /// mayMatch for titles in a block of a file, in the order of the file.
+    class Ahead {
+    public:
+        explicit Ahead(const Keywords& keywords)
+            : first_(keywords.firstFilter_), second_(keywords.secondFilter_),
+              both_(keywords.both_) {}
+
+        void restart(std::string_view bytes) {
+            first_.restart(bytes);
+            second_.restart(bytes);
+        }
+        bool mayMatch(std::string_view title) {
+            return first_.mayOccur(title) && (!both_ || second_.mayOccur(title));
+        }
+
+    private:
+        FilterAhead first_;
+        FilterAhead second_;
+        bool both_;
+    };
 
     /// Whether a title that mayMatch is selected: its lower-case form holds
     /// the first keyword and the second, when there is one.
@@ -169,10 +264,18 @@ void addResult(LinkState& state, std::int32_t index) {
 /// hand, so that the selection afterwards only copies.
 class Matches final : public TitleWatch {
 public:
-    explicit Matches(const Keywords& keywords) : keywords_(keywords) {}
+    explicit Matches(const Keywords& keywords) : keywords_(keywords), ahead_(keywords) {}
 
-    bool wants(std::string_view title) const override {
-        return keywords_.mayMatch(title) && keywords_.matches(title, scratch_);
+    void blockRead(std::string_view bytes) override {
+        block_ = bytes;
+        ahead_.restart(bytes);
+    }
+    bool wants(std::string_view title) override {
+        const bool inBlock =
+            std::less_equal<>{}(block_.data(), title.data()) &&
+            std::less_equal<>{}(title.data() + title.size(), block_.data() + block_.size());
+        return (inBlock ? ahead_.mayMatch(title) : keywords_.mayMatch(title)) &&
+               keywords_.matches(title, scratch_);
     }
     void note(std::int32_t index) override { indexes.push_back(index); }
 
@@ -180,7 +283,9 @@ public:
 
 private:
     const Keywords& keywords_;
-    mutable std::string scratch_; // the lower-cased title, where one is needed
+    Keywords::Ahead ahead_;
+    std::string_view block_; // the block read last
+    std::string scratch_;    // the lower-cased title, where one is needed
 };
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "ioerror.h"
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,22 +26,33 @@ const char* findByte(const char* from, const char* end, char byte) {
     return found ? static_cast<const char*>(found) : end;
 }
 
+#if defined(__SSE2__)
+/// Bit i is set where byte i of the 16 at `from` is an LF, a CR or a Ctrl-Z.
+std::uint64_t breaksIn16(const char* from) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))),
+                                      _mm_cmpeq_epi8(block, _mm_set1_epi8(kCtrlZ)));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
 /// The first LF, CR or Ctrl-Z in [from, end), or end: one pass finds where
 /// a plain line ends and whether it is plain.
 const char* findLineBreak(const char* from, const char* end) {
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i ctrlZ = _mm_set1_epi8(kCtrlZ);
-    for (; end - from >= 16; from += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)),
-                         _mm_cmpeq_epi8(block, ctrlZ));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0)
-            return from + __builtin_ctz(static_cast<unsigned>(mask));
+    // 64 bytes a round: most lines end within their first 64 bytes, so the
+    // loop is mostly left in its first round, which the branch predictor
+    // learns, instead of in a round that changes from line to line.
+    for (; end - from >= 64; from += 64) {
+        const std::uint64_t breaks = breaksIn16(from) | breaksIn16(from + 16) << 16 |
+                                     breaksIn16(from + 32) << 32 | breaksIn16(from + 48) << 48;
+        if (breaks != 0)
+            return from + std::countr_zero(breaks);
     }
+    for (; end - from >= 16; from += 16)
+        if (const std::uint64_t breaks = breaksIn16(from); breaks != 0)
+            return from + std::countr_zero(breaks);
 #endif
     for (; from < end; ++from)
         if (*from == '\n' || *from == '\r' || *from == kCtrlZ)
@@ -100,6 +113,7 @@ bool TextFile::fill() {
         throw InOutError(InOutError::codeFromErrno(errno, path_));
     pos_ = buffer_.get();
     end_ = pos_ + got;
+    ++blocksRead_;
     return got > 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,15 @@ public:
     /// Closes the file; later calls see the end.
     void close();
 
+    /// The block of bytes read last, whole. The views readLineView gives out
+    /// lie in it, except those of lines put together from pieces.
+    std::string_view block() const {
+        return {buffer_.get(), static_cast<std::size_t>(end_ - buffer_.get())};
+    }
+
+    /// How many blocks have been read: block() changes when this does.
+    std::uint64_t blocksRead() const { return blocksRead_; }
+
 private:
     bool fill();
     std::string_view readLineInPieces();
@@ -47,6 +57,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     const char* pos_ = nullptr;
     const char* end_ = nullptr;
+    std::uint64_t blocksRead_ = 0;
     std::string pieces_; ///< a line that is not whole in the block, put together
 };
 

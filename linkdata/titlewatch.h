@@ -13,8 +13,13 @@ namespace vantorel {
 /// over the whole library's strings.
 class TitleWatch {
 public:
+    /// A new block of the file was read: the titles that follow until the next
+    /// call lie in `bytes`, in the order of the file, unless they were put
+    /// together from pieces of two blocks or of a line with stray bytes.
+    virtual void blockRead(std::string_view bytes) = 0;
+
     /// Whether the record with this title is to be noted once it is read whole.
-    virtual bool wants(std::string_view title) const = 0;
+    virtual bool wants(std::string_view title) = 0;
 
     /// Record `index` of the table, whose title was wanted, was read whole.
     virtual void note(std::int32_t index) = 0;

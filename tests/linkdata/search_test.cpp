@@ -161,6 +161,51 @@ TEST(SelectRawTitles, AgreeWithLowerCasedTitles) {
     }
 }
 
+// SearchLibrary looks for a keyword through the file's bytes ahead of the
+// titles; what it finds in addresses, skip lines or across a line end must
+// not select a title, and titles put together from pieces, or standing in
+// the second block of a file, are tested all the same.
+TEST(SearchLibrary, SelectsOnlyTitlesHoldingTheKeywords) {
+    const std::string news = "\xD0\xC2\xCE\xC5";
+    std::string text = "quokka one\r\nhttp://quokka\r\n"
+                       "plain\r\nhttp://quokka/x\r\n"
+                       "more quokka\r\nhttp://h\r\n"
+                       "-quokka\r\n"
+                       "QUOKKA\rtwo\r\nhttp://b\r\n"
+                       "x quok\r\nka://";
+    text += news + "\r\n";
+    // A skip line up to 5 bytes before the end of the 256 KiB block, so that
+    // the next title runs across it.
+    text += "-" + std::string(256 * 1024 - 5 - text.size() - 3, 'y') + "\r\n";
+    text += "big quokka\r\nhttp://e\r\n"
+            "after quokka\r\nhttp://f\r\n";
+    text += news + " x\r\nhttp://g\r\n";
+    text += "zz\r\nhttp://quokka\r\n";
+    test::TempFolder folder;
+    folder.write("vtwzk.txt", text);
+
+    const struct {
+        const char* first;
+        const char* second;
+        std::vector<std::string> titles;
+    } cases[] = {
+        {"Quokka", "", {"quokka one", "more quokka", "QUOKKAtwo", "big quokka", "after quokka"}},
+        {"quokka", "AFTER", {"after quokka"}},
+        {"\xD0\xC2\xCE\xC5", "", {news + " x"}},
+        {"ka", "", {"quokka one", "more quokka", "QUOKKAtwo", "big quokka", "after quokka"}},
+        {"http", "", {}},
+    };
+    for (const auto& c : cases) {
+        LinkState state;
+        state.ProgramDir = folder.dir();
+        SearchLibrary(state, c.first, c.second);
+        std::vector<std::string> titles;
+        for (int i = 1; i <= state.ListCount; ++i)
+            titles.push_back(state.ResultTable[i].Title.str());
+        EXPECT_EQ(titles, c.titles) << c.first << " / " << c.second;
+    }
+}
+
 TEST(SearchLibrary, LeavesTheStateAsItsThreeStepsDo) {
     test::TempFolder folder;
     folder.write("vtwzk.txt", "Alpha\nhttp://a\n-\nbeta\nhttp://b\n");

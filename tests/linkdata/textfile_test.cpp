@@ -46,6 +46,9 @@ TEST_P(TextFileLines, SplitsAsStated) {
 
 const std::string k15(15, 'x');
 const std::string k16(16, 'x');
+const std::string k47(47, 'x');
+const std::string k63(63, 'x');
+const std::string k64(64, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, TextFileLines,
@@ -71,7 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Line ends on either side of 16 bytes, which are looked at together.
         LineCase{"CrLfAt15", k15 + "\r\n" + k16 + "\r\n", {k15, k16}},
         LineCase{"LoneCrAt16", k16 + "\ry\n", {k16 + "y"}},
-        LineCase{"CtrlZAt17", k16 + "y\x1Az\n" + k15 + "\n", {k16 + "y", k15}}),
+        LineCase{"CtrlZAt17", k16 + "y\x1Az\n" + k15 + "\n", {k16 + "y", k15}},
+        // And on either side of 64 bytes, which are looked at in one round.
+        LineCase{"CrLfAt5", "abcde\r\n" + k64 + "\n", {"abcde", k64}},
+        LineCase{"CrLfAt63", k63 + "\r\n" + k64 + "\r\n" + k16 + "\n", {k63, k64, k16}},
+        LineCase{"CtrlZAt20", k16 + "yyyy\x1Az" + k47 + "\n" + k16 + "\n", {k16 + "yyyy", k16}},
+        LineCase{"LoneCrAt47", k47 + "\ry" + k16 + "\n", {k47 + "y" + k16}},
+        LineCase{"CtrlZAt64", k64 + "\x1Az" + k16 + "\n" + k16 + "\n", {k64, k16}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFile, ReadsLinesLongerThanItsBlock) {
