@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace vantorel {
@@ -18,12 +19,9 @@ class Select : public ::testing::Test {
 protected:
     Select() {
         const std::pair<std::string, std::string> library[] = {
-            {"Qt Widgets Guide", "http://a"},
-            {"qt creator", "http://b"},
-            {"The QT Book", "http://qt.example"},
-            {"cooking " + kChinese, "http://c"},
-            {"no match here", "http://qt"},
-            {"hello world", "http://d"},
+            {"Qt Widgets Guide", "http://a"},     {"qt creator", "http://b"},
+            {"The QT Book", "http://qt.example"}, {"cooking " + kChinese, "http://c"},
+            {"no match here", "http://qt"},       {"hello world", "http://d"},
         };
         for (const auto& [title, address] : library) {
             ++state.ListCount;
@@ -72,15 +70,17 @@ TEST_F(Select, KeywordTable) {
         Titles expected;
     } cases[] = {
         {"zzz", "", {}},
-        {"http", "", {}},                                    // addresses are never searched
-        {"o w", "", {"hello world"}},                        // the blank is part of the keyword
-        {"qt", "GUIDE", {"Qt Widgets Guide"}},               // both must stand in the title
-        {"guide", "qt", {"Qt Widgets Guide"}},               // in any order
+        {"http", "", {}},                      // addresses are never searched
+        {"o w", "", {"hello world"}},          // the blank is part of the keyword
+        {"qt", "GUIDE", {"Qt Widgets Guide"}}, // both must stand in the title
+        {"guide", "qt", {"Qt Widgets Guide"}}, // in any order
         {"qt", "qt", {"Qt Widgets Guide", "qt creator", "The QT Book"}},
         {"book", "creator", {}},
-        {"\xD0\xCE", "", {"cooking " + kChinese}},           // bytes across two characters
-        {" ", "", {"Qt Widgets Guide", "qt creator", "The QT Book", "cooking " + kChinese,
-                   "no match here", "hello world"}},
+        {"\xD0\xCE", "", {"cooking " + kChinese}}, // bytes across two characters
+        {" ",
+         "",
+         {"Qt Widgets Guide", "qt creator", "The QT Book", "cooking " + kChinese, "no match here",
+          "hello world"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(select(c.first, c.second), c.expected) << c.first << " / " << c.second;
@@ -233,6 +233,65 @@ TEST(SearchLibrary, LeavesTheStateAsItsThreeStepsDo) {
         EXPECT_EQ(state->ResultTable[5].Title, "old");
         EXPECT_EQ(state->LibraryTable[4].Title, "alp");
     }
+}
+
+// The search tests titles as the files are read, looking ahead through each
+// block; the three steps test the stored titles one by one. Over files of
+// random bytes that cross the block size, with stray CRs, Ctrl-Zs, skip
+// lines and letters whose case differs, the two must select the same records.
+TEST(SearchLibrary, AgreesWithItsThreeStepsOnRandomFiles) {
+    // Letters in both cases, a full-width letter in both cases ("Ａ", "ａ"),
+    // a Chinese character ("新"), and bytes that make lines and skip lines.
+    const std::vector<std::string> pieces = {
+        "a",        "b", "A", "B",    "ab", "Ab", "\xA3\xC1", "\xA3\xE1",
+        "\xD0\xC2", " ", "-", "\r\n", "\n", "\r", "\xC1",     "\xA3"};
+    const std::vector<std::string> keywords = {"a",
+                                               "B",
+                                               "ab",
+                                               "bA",
+                                               "\xA3\xE1",
+                                               "\xA3\xC1"
+                                               "a",
+                                               "\xD0\xC2",
+                                               "\xC1"};
+    std::mt19937 random(7);
+    const auto randomText = [&](std::size_t size) {
+        std::string text;
+        while (text.size() < size) {
+            // Short lines, mostly; now and then a Ctrl-Z.
+            text += random() % 3000 == 0 ? std::string("\x1A") : pieces[random() % pieces.size()];
+            if (random() % 6 == 0)
+                text += "\r\n";
+        }
+        return text;
+    };
+    int selected = 0; // over all cases, so that the comparison is not of empty lists
+    for (int round = 0; round < 4; ++round) {
+        test::TempFolder folder;
+        folder.write("vtwzk.txt", randomText(300 * 1024));
+        folder.write("vtml.txt", "m\n");
+        folder.write("m.txt", randomText(600 * 1024));
+        for (std::size_t k = 0; k < keywords.size(); ++k) {
+            const std::string& first = keywords[k];
+            const std::string second = round % 2 ? keywords[(k + 3) % keywords.size()] : "";
+            LinkState searched;
+            LinkState stepped;
+            searched.ProgramDir = stepped.ProgramDir = folder.dir();
+            SearchLibrary(searched, first, second);
+            LoadCatalog(stepped);
+            LoadLibrary(stepped);
+            ASSERT_GT(stepped.ListCount, 1000);
+            SelectByKeywords(stepped, first, second);
+            ASSERT_EQ(searched.ListCount, stepped.ListCount) << round << " " << first;
+            selected += searched.ListCount;
+            for (int i = 1; i <= searched.ListCount; ++i) {
+                ASSERT_EQ(searched.ResultTable[i].Title, stepped.ResultTable[i].Title)
+                    << round << " " << first << " " << i;
+                ASSERT_EQ(searched.ResultTable[i].Address, stepped.ResultTable[i].Address);
+            }
+        }
+    }
+    EXPECT_GT(selected, 10000);
 }
 
 } // namespace
