@@ -29,6 +29,20 @@ void BM_CoreSearch(benchmark::State& bench) {
     bench.counters["matches"] = state.ListCount;
 }
 
+void BM_CoreSearchBesideWindow(benchmark::State& bench) {
+    // The same search on the state of a window that is up, as the window's
+    // own search runs, but with no key, no list and no drawing.
+    LinkState state;
+    TForm1 form(state, gLibraryDir);
+    form.show();
+    QCoreApplication::processEvents();
+    for (auto _ : bench) {
+        SearchLibrary(state, bench::kCommonKeyword, {});
+        benchmark::DoNotOptimize(state.ListCount);
+    }
+    bench.counters["matches"] = state.ListCount;
+}
+
 void BM_EnterToList(benchmark::State& bench) {
     LinkState state;
     TForm1 form(state, gLibraryDir);
@@ -60,6 +74,7 @@ void BM_ListBuildAndDraw(benchmark::State& bench) {
 }
 
 BENCHMARK(BM_CoreSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoreSearchBesideWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterToList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuildAndDraw)->Unit(benchmark::kMicrosecond);
 
