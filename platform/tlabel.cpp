@@ -37,22 +37,6 @@ QFont TLabel::fontOf(const QString& name, int points) {
     return f;
 }
 
-void TLabel::setFontName(const QString& name) {
-    QFont f = font();
-    f.setFamily(name);
-    setFont(f);
-}
-
-void TLabel::setFontSize(int points) {
-    setFontPixelHeight(points * 96 / 72);
-}
-
-void TLabel::setFontPixelHeight(int pixels) {
-    QFont f = font();
-    f.setPixelSize(pixels);
-    setFont(f);
-}
-
 void TLabel::setFontColor(TColor color) {
     fontColor_ = color;
     update();

@@ -28,13 +28,9 @@ public:
     void setAutoSize(bool on);
 
     /// The application's font with family `name` and a size of `points`
-    /// at 96 pixels per inch, as setFontName and setFontSize would make it.
+    /// at 96 pixels per inch; set it whole with setFont.
     static QFont fontOf(const QString& name, int points);
 
-    void setFontName(const QString& name);
-    /// Font size in points at 96 pixels per inch.
-    void setFontSize(int points);
-    void setFontPixelHeight(int pixels);
     void setFontColor(TColor color);
     TColor FontColor() const { return fontColor_; }
 
