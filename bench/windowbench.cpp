@@ -19,56 +19,59 @@ using namespace vantorel;
 
 std::string gLibraryDir; // ends with '/'
 
-void BM_CoreSearch(benchmark::State& bench) {
+/// A window on its own state, shown and drawn once.
+struct ShownWindow {
     LinkState state;
-    state.ProgramDir = gLibraryDir;
+    TForm1 form{state, gLibraryDir};
+
+    ShownWindow() {
+        form.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+/// Times the common-keyword search on `state`, one search per iteration.
+void timeSearches(benchmark::State& bench, LinkState& state) {
     for (auto _ : bench) {
         SearchLibrary(state, bench::kCommonKeyword, {});
         benchmark::DoNotOptimize(state.ListCount);
     }
     bench.counters["matches"] = state.ListCount;
+}
+
+void BM_CoreSearch(benchmark::State& bench) {
+    LinkState state;
+    state.ProgramDir = gLibraryDir;
+    timeSearches(bench, state);
 }
 
 void BM_CoreSearchBesideWindow(benchmark::State& bench) {
     // The same search on the state of a window that is up, as the window's
     // own search runs, but with no key, no list and no drawing.
-    LinkState state;
-    TForm1 form(state, gLibraryDir);
-    form.show();
-    QCoreApplication::processEvents();
-    for (auto _ : bench) {
-        SearchLibrary(state, bench::kCommonKeyword, {});
-        benchmark::DoNotOptimize(state.ListCount);
-    }
-    bench.counters["matches"] = state.ListCount;
+    ShownWindow window;
+    timeSearches(bench, window.state);
 }
 
 void BM_EnterToList(benchmark::State& bench) {
-    LinkState state;
-    TForm1 form(state, gLibraryDir);
-    form.show();
-    QCoreApplication::processEvents();
-    form.Edit1->setText(bench::kCommonKeyword);
+    ShownWindow window;
+    window.form.Edit1->setText(bench::kCommonKeyword);
     for (auto _ : bench) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(form.Edit1, &enter);
+        QCoreApplication::sendEvent(window.form.Edit1, &enter);
         QCoreApplication::processEvents(); // lay out and draw the new rows
-        benchmark::DoNotOptimize(state.ListCount);
+        benchmark::DoNotOptimize(window.state.ListCount);
     }
-    bench.counters["matches"] = state.ListCount;
+    bench.counters["matches"] = window.state.ListCount;
 }
 
 void BM_ListBuildAndDraw(benchmark::State& bench) {
     // The view's share of Enter-to-list: ten rows of the same results
     // cleared, built and drawn again, without the search.
-    LinkState state;
-    TForm1 form(state, gLibraryDir);
-    form.show();
-    QCoreApplication::processEvents();
-    SearchLibrary(state, bench::kCommonKeyword, {});
+    ShownWindow window;
+    SearchLibrary(window.state, bench::kCommonKeyword, {});
     for (auto _ : bench) {
-        form.ClearList();
-        form.ShowList(state.ResultTable);
+        window.form.ClearList();
+        window.form.ShowList(window.state.ResultTable);
         QCoreApplication::processEvents();
     }
 }
