@@ -21,9 +21,9 @@ QString errorReportTitle(const QString& programPath) {
 }
 
 void ShowException(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical,
-                    errorReportTitle(QCoreApplication::applicationFilePath()),
-                    errorReportText(QString::fromStdString(cp936::toUtf8(error.what()))), QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::Critical, errorReportTitle(QCoreApplication::applicationFilePath()),
+        errorReportText(QString::fromStdString(cp936::toUtf8(error.what()))), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

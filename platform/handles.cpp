@@ -34,14 +34,18 @@ HWND registerWindow(TForm* form) {
     return handle;
 }
 
-void unregisterWindow(HWND handle) { windows().erase(handle); }
+void unregisterWindow(HWND handle) {
+    windows().erase(handle);
+}
 
 TForm* windowFromHandle(HWND handle) {
     const auto found = windows().find(handle);
     return found == windows().end() ? nullptr : found->second;
 }
 
-HWND applicationHandle() { return kApplicationHandle; }
+HWND applicationHandle() {
+    return kApplicationHandle;
+}
 
 HICON registerIcon(const QIcon& icon) {
     const HICON handle = nextHandle();

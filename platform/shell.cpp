@@ -19,7 +19,9 @@ constexpr std::intptr_t kStarted = 42;
 constexpr std::intptr_t kFileNotFound = 2;
 constexpr std::intptr_t kNoAssociation = 31;
 
-std::string text(const char* value) { return value ? value : ""; }
+std::string text(const char* value) {
+    return value ? value : "";
+}
 
 std::intptr_t openWithDefaultHandler(const std::string& address) {
     const QString utf16 = QString::fromStdString(cp936::toUtf8(AddressToOpen(address)));

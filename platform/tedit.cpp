@@ -10,7 +10,9 @@ namespace vantorel::platform {
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
-std::string TEdit::Text() const { return cp936::fromUtf8(text().toStdString()); }
+std::string TEdit::Text() const {
+    return cp936::fromUtf8(text().toStdString());
+}
 
 void TEdit::setText(const std::string& text) {
     QLineEdit::setText(QString::fromStdString(cp936::toUtf8(text)));

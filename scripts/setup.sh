@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config qt6-base-dev
-    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     # run: opening addresses, fonts that hold Chinese characters (SungtiL GB
     # is the Song style of the program's font; UMing and Zen Hei fill gaps)
     xdg-utils fonts-arphic-gbsn00lp fonts-arphic-uming fonts-wqy-zenhei

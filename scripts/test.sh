@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 
+echo "== Formatting =="
+scripts/format.sh --check
+
 jobs=$(nproc)
 run_suite() {
     local dir=$1

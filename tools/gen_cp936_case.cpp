@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
             std::memcpy(wide, &lower, 4);
             if (!convert(encode, wide, 4, back, backLen) || backLen != 2)
                 continue; // no lower-case form in the code page: the text keeps its length
-            lowered[lead][trail] = static_cast<unsigned char>(back[0]) << 8 |
-                                   static_cast<unsigned char>(back[1]);
+            lowered[lead][trail] =
+                static_cast<unsigned char>(back[0]) << 8 | static_cast<unsigned char>(back[1]);
         }
     }
 
@@ -84,10 +84,10 @@ int main(int argc, char** argv) {
                       "inline constexpr std::int8_t kLowerTableOfLead[256] = {");
     int index = 0;
     for (int byte = 0; byte < 256; ++byte)
-        std::fprintf(out, "%s%d", separator(byte, 16, "    "),
-                     lowered.count(byte) ? index++ : -1);
-    std::fprintf(out, "};\n\n/// Lower-case form (lead << 8 | trail) of each trail byte, 0 for none.\n"
-                      "inline constexpr std::uint16_t kLowerTables[][256] = {\n");
+        std::fprintf(out, "%s%d", separator(byte, 16, "    "), lowered.count(byte) ? index++ : -1);
+    std::fprintf(out,
+                 "};\n\n/// Lower-case form (lead << 8 | trail) of each trail byte, 0 for none.\n"
+                 "inline constexpr std::uint16_t kLowerTables[][256] = {\n");
     for (const auto& [lead, trails] : lowered) {
         std::fprintf(out, "    { // lead 0x%02X", lead);
         for (int trail = 0; trail < 256; ++trail) {

@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     using namespace vantorel::iconart;
     const std::string folder = std::string(argv[1]) + "/";
     const Image image = RenderIcon(48);
-    for (const auto& [name, bytes] :
-         {std::pair{"vantorel.ico", EncodeIco(image)}, std::pair{"vantorel.png", EncodePng(image)}}) {
+    for (const auto& [name, bytes] : {std::pair{"vantorel.ico", EncodeIco(image)},
+                                      std::pair{"vantorel.png", EncodePng(image)}}) {
         if (!WriteFile(folder + name, bytes)) {
             std::fprintf(stderr, "%s: cannot write %s%s\n", argv[0], folder.c_str(), name);
             return 1;

@@ -14,7 +14,9 @@ struct Point {
     double y;
 };
 
-double Length(double x, double y) { return std::sqrt(x * x + y * y); }
+double Length(double x, double y) {
+    return std::sqrt(x * x + y * y);
+}
 
 // Signed distances in units of the 48-pixel design grid: negative inside.
 
@@ -22,8 +24,7 @@ double RoundedSquare(Point p) {
     constexpr double kCentre = 24, kHalf = 22, kRadius = 9;
     const double qx = std::abs(p.x - kCentre) - (kHalf - kRadius);
     const double qy = std::abs(p.y - kCentre) - (kHalf - kRadius);
-    return Length(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) -
-           kRadius;
+    return Length(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - kRadius;
 }
 
 constexpr Point kLensCentre{20.5, 20.5};
@@ -34,7 +35,9 @@ double LensGlass(Point p) {
     return Length(p.x - kLensCentre.x, p.y - kLensCentre.y) - kLensMidRadius;
 }
 
-double LensRim(Point p) { return std::abs(LensGlass(p)) - kRimHalfWidth; }
+double LensRim(Point p) {
+    return std::abs(LensGlass(p)) - kRimHalfWidth;
+}
 
 double Handle(Point p) {
     constexpr Point kFrom{28.0, 28.0}, kTo{36.0, 36.0};
@@ -120,8 +123,8 @@ Image RenderIcon(int size) {
             std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
             for (int c = 0; c < 3; ++c)
                 out[c] = covered ? static_cast<std::uint8_t>((sum[c] + covered / 2) / covered) : 0;
-            out[3] = static_cast<std::uint8_t>(
-                (covered * 255 + kSamples * kSamples / 2) / (kSamples * kSamples));
+            out[3] = static_cast<std::uint8_t>((covered * 255 + kSamples * kSamples / 2) /
+                                               (kSamples * kSamples));
         }
     }
     return image;

@@ -55,7 +55,8 @@ TEST_F(SampleData, FilesAreCodePage936WithCrLfLineEnds) {
         EXPECT_EQ(cp936::fromUtf8(utf8), bytes);
         EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF") << "UTF-8 byte-order mark";
         EXPECT_TRUE(bytes.ends_with("\r\n"));
-        for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+        for (std::size_t at = bytes.find('\n'); at != std::string::npos;
+             at = bytes.find('\n', at + 1))
             ASSERT_TRUE(at > 0 && bytes[at - 1] == '\r') << "bare LF at byte " << at;
     }
     // Chinese text is stored in code page 936, not in UTF-8.
@@ -105,8 +106,8 @@ TEST_F(SampleData, LibraryAndMembersHoldFiftyLinks) {
         EXPECT_FALSE(StartsWith(record.Title, "-")) << i << ": " << record.Title;
     }
     const auto titles = titlesUtf8(state.LibraryTable);
-    EXPECT_EQ(titles[29], "维基词典 Wiktionary");                 // last of vtwzk.txt
-    EXPECT_EQ(titles[30], "Ninja 构建系统 Ninja build");           // first of dev.txt
+    EXPECT_EQ(titles[29], "维基词典 Wiktionary");                   // last of vtwzk.txt
+    EXPECT_EQ(titles[30], "Ninja 构建系统 Ninja build");            // first of dev.txt
     EXPECT_EQ(titles[49], "维基百科（英文） Wikipedia in English"); // last of news.txt
 }
 
@@ -120,11 +121,10 @@ TEST_F(SampleData, SearchFindsMapsInLibraryAndMemberFile) {
 TEST_F(SampleData, SearchIgnoresCaseOfLatinLetters) {
     SearchLibrary(state, "qt", "");
     EXPECT_EQ(titlesUtf8(state.ResultTable),
-              (std::vector<std::string>{"Qt 6 类参考 Qt 6 class reference",
-                                        "Qt Widgets 模块 Qt Widgets module",
-                                        "Qt 系统托盘图标 QSystemTrayIcon", "Qt 样式表 Qt style sheets",
-                                        "Qt Creator 手册 Qt Creator manual",
-                                        "Qt 信号与槽 Qt signals and slots"}));
+              (std::vector<std::string>{
+                  "Qt 6 类参考 Qt 6 class reference", "Qt Widgets 模块 Qt Widgets module",
+                  "Qt 系统托盘图标 QSystemTrayIcon", "Qt 样式表 Qt style sheets",
+                  "Qt Creator 手册 Qt Creator manual", "Qt 信号与槽 Qt signals and slots"}));
 }
 
 } // namespace

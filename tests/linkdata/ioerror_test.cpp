@@ -14,8 +14,8 @@ namespace {
 
 TEST(InOutError, MessagesByNumber) {
     const std::pair<int, const char*> cases[] = {
-        {2, "File not found"},   {3, "Invalid filename"},   {4, "Too many open files"},
-        {5, "File access denied"}, {100, "I/O error 100"}, {32, "I/O error 32"}};
+        {2, "File not found"},     {3, "Invalid filename"}, {4, "Too many open files"},
+        {5, "File access denied"}, {100, "I/O error 100"},  {32, "I/O error 32"}};
     for (const auto& [code, message] : cases) {
         EXPECT_EQ(InOutError::messageFor(code), message);
         EXPECT_STREQ(InOutError(code).what(), message);

@@ -93,8 +93,9 @@ TEST_F(Library, NamesReachingOutsideTheFolderArePassedOver) {
     test::TempFolder outside;
     outside.write("secret.txt", "S\ns\n");
     folder.write("vtwzk.txt", "");
-    folder.write("vtml.txt", "../" + std::filesystem::path(outside.dir()).parent_path().filename().string() +
-                                 "/secret\n" + outside.dir() + "secret\nok\n");
+    folder.write("vtml.txt",
+                 "../" + std::filesystem::path(outside.dir()).parent_path().filename().string() +
+                     "/secret\n" + outside.dir() + "secret\nok\n");
     folder.write("ok.txt", "K\nk\n");
     load();
     EXPECT_EQ(libraryTitles(), (std::vector<std::string>{"K"}));
@@ -107,7 +108,8 @@ TEST(MemberFilePath, FormsPathsInsideTheProgramFolderOnly) {
     EXPECT_EQ(MemberFilePath(dir, "sub\\a"), "/p/sub/a.txt");
     EXPECT_EQ(MemberFilePath(dir, "..a"), "/p/..a.txt");
     EXPECT_EQ(MemberFilePath(dir, "./a"), "/p/./a.txt");
-    for (const char* unsafe : {"/etc/passwd", "\\\\host\\share", "..", "../a", "a/../../b", "a\\..\\b"})
+    for (const char* unsafe :
+         {"/etc/passwd", "\\\\host\\share", "..", "../a", "a/../../b", "a\\..\\b"})
         EXPECT_EQ(MemberFilePath(dir, unsafe), std::nullopt) << unsafe;
     EXPECT_EQ(MemberFilePath(dir, std::string("a\0b", 3)), std::nullopt);
 }

@@ -53,8 +53,7 @@ const std::string k64(64, 'x');
 INSTANTIATE_TEST_SUITE_P(
     Bytes, TextFileLines,
     ::testing::Values(
-        LineCase{"Empty", "", {}},
-        LineCase{"LfEnds", "a\nb\n", {"a", "b"}},
+        LineCase{"Empty", "", {}}, LineCase{"LfEnds", "a\nb\n", {"a", "b"}},
         LineCase{"CrLfEnds", "a\r\nb\r\n", {"a", "b"}},
         LineCase{"MixedEnds", "a\r\nb\nc", {"a", "b", "c"}},
         LineCase{"NoFinalLineEnd", "a\nb", {"a", "b"}},
@@ -62,13 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"OnlyCrEndsAreOneLine", "a\rb\rc\r", {"abc"}},
         LineCase{"EmptyLinesKept", "\n\na\n", {"", "", "a"}},
         LineCase{"BlanksKept", "  \n x \n", {"  ", " x "}},
-        LineCase{"CtrlZAtLineStartEnds", "a\n\x1A" "b\n", {"a"}},
-        LineCase{"CtrlZInsideLineCutsIt", "ab\x1A" "cd\nef\n", {"ab", "ef"}},
+        LineCase{"CtrlZAtLineStartEnds",
+                 "a\n\x1A"
+                 "b\n",
+                 {"a"}},
+        LineCase{"CtrlZInsideLineCutsIt",
+                 "ab\x1A"
+                 "cd\nef\n",
+                 {"ab", "ef"}},
         LineCase{"ByteOrderMarkKept", "\xEF\xBB\xBF-a\n", {"\xEF\xBB\xBF-a"}},
         LineCase{"NulBytesKept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
-        LineCase{"CrCrLf", "a\r\r\nb\n", {"a", "b"}},
-        LineCase{"CrFirst", "\rA\n\r\n", {"A", ""}},
-        LineCase{"CrThenCtrlZ", "a\r\x1A" "b\r\nc\n", {"a", "c"}},
+        LineCase{"CrCrLf", "a\r\r\nb\n", {"a", "b"}}, LineCase{"CrFirst", "\rA\n\r\n", {"A", ""}},
+        LineCase{"CrThenCtrlZ",
+                 "a\r\x1A"
+                 "b\r\nc\n",
+                 {"a", "c"}},
         LineCase{"CtrlZThenCr", "a\x1A\r\nc\n", {"a", "c"}},
         LineCase{"LoneCrAtTheEnd", "a\r", {"a"}},
         // Line ends on either side of 16 bytes, which are looked at together.

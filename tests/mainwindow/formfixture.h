@@ -24,10 +24,11 @@ namespace vantorel::test {
 class ShellRecorder {
 public:
     ShellRecorder() {
-        previous_ = platform::setShellExecuteHandler([this](const platform::ShellExecuteCall& call) {
-            calls.push_back(call);
-            return result;
-        });
+        previous_ =
+            platform::setShellExecuteHandler([this](const platform::ShellExecuteCall& call) {
+                calls.push_back(call);
+                return result;
+            });
     }
     ~ShellRecorder() { platform::setShellExecuteHandler(previous_); }
     ShellRecorder(const ShellRecorder&) = delete;
@@ -83,7 +84,8 @@ public:
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                reports.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+                reports.push_back(
+                    {box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
                 box->accept();
             }
         });
@@ -117,8 +119,7 @@ public:
                  QString(), Qt::FindDirectChildrenOnly))
             if (label != form->Label1)
                 labels.push_back(label);
-        std::sort(labels.begin(), labels.end(),
-                  [](auto* a, auto* b) { return a->y() < b->y(); });
+        std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
         return labels;
     }
 
@@ -141,7 +142,8 @@ public:
 inline std::string numberedLinks(const std::string& prefix, int count) {
     std::string text;
     for (int i = 1; i <= count; ++i)
-        text += prefix + " " + std::to_string(i) + "\nhttp://" + prefix + "/" + std::to_string(i) + "\n";
+        text += prefix + " " + std::to_string(i) + "\nhttp://" + prefix + "/" + std::to_string(i) +
+                "\n";
     return text;
 }
 

@@ -75,7 +75,9 @@ void InputCommandsTest::init() {
     fixture->write("vtsy.txt", "Home again\nhttp://home2/\n");
 }
 
-void InputCommandsTest::cleanup() { fixture.reset(); }
+void InputCommandsTest::cleanup() {
+    fixture.reset();
+}
 
 void InputCommandsTest::enterSequence_data() {
     QTest::addColumn<bool>("inSecondBox");
@@ -94,24 +96,35 @@ void InputCommandsTest::enterSequence_data() {
 
     for (const bool second : {false, true}) {
         const QString box = second ? "Edit2: " : "Edit1: ";
-        QTest::newRow(qPrintable(box + "empty")) << second << "" << "" << reloaded << second << "";
-        QTest::newRow(qPrintable(box + "1")) << second << "1" << "" << home << false << "";
-        QTest::newRow(qPrintable(box + "2")) << second << "2" << "" << home << true << "";
-        QTest::newRow(qPrintable(box + "3")) << second << "3" << "" << QStringList() << second << "";
-        QTest::newRow(qPrintable(box + "b")) << second << "b" << "" << home << second
-                                             << (second ? explorer : direct);
+        QTest::newRow(qPrintable(box + "empty")) << second << ""
+                                                 << "" << reloaded << second << "";
+        QTest::newRow(qPrintable(box + "1")) << second << "1"
+                                             << "" << home << false << "";
+        QTest::newRow(qPrintable(box + "2")) << second << "2"
+                                             << "" << home << true << "";
+        QTest::newRow(qPrintable(box + "3")) << second << "3"
+                                             << "" << QStringList() << second << "";
+        QTest::newRow(qPrintable(box + "b"))
+            << second << "b"
+            << "" << home << second << (second ? explorer : direct);
         for (const char* keyword : {"B", " b"})
             QTest::newRow(qPrintable(box + "'" + keyword + "'"))
                 << second << keyword << keyword << alpha << second << "";
-        QTest::newRow(qPrintable(box + "'1 '")) << second << "1 " << "1 " << QStringList() << second << "";
-        QTest::newRow(qPrintable(box + "12")) << second << "12" << "12" << QStringList{"Item 12", "http://i12/"}
-                                              << second << "";
+        QTest::newRow(qPrintable(box + "'1 '")) << second << "1 "
+                                                << "1 " << QStringList() << second << "";
+        QTest::newRow(qPrintable(box + "12"))
+            << second << "12"
+            << "12" << QStringList{"Item 12", "http://i12/"} << second << "";
     }
-    QTest::newRow("Edit1: start text") << false << "<start>" << "" << reloaded << false << "";
-    QTest::newRow("Edit2: start text") << true << "<start>" << "搜索，从身边开始"
-                                       << QStringList{"搜索，从身边开始 guide", "http://p/"} << true << "";
-    QTest::newRow("Edit1: 5") << false << "5" << "" << about << false << "";
-    QTest::newRow("Edit2: 5") << true << "5" << "5" << QStringList{"Five 5", "http://five/"} << true << "";
+    QTest::newRow("Edit1: start text") << false << "<start>"
+                                       << "" << reloaded << false << "";
+    QTest::newRow("Edit2: start text")
+        << true << "<start>"
+        << "搜索，从身边开始" << QStringList{"搜索，从身边开始 guide", "http://p/"} << true << "";
+    QTest::newRow("Edit1: 5") << false << "5"
+                              << "" << about << false << "";
+    QTest::newRow("Edit2: 5") << true << "5"
+                              << "5" << QStringList{"Five 5", "http://five/"} << true << "";
 }
 
 void InputCommandsTest::enterSequence() {
@@ -157,7 +170,8 @@ void InputCommandsTest::secondBoxStates() {
         const char* word;
         bool shown;
         int width;
-    } steps[] = {{"2", true, 599}, {"2", true, 599}, {"1", false, 800}, {"1", false, 800}, {"2", true, 599}};
+    } steps[] = {
+        {"2", true, 599}, {"2", true, 599}, {"1", false, 800}, {"1", false, 800}, {"2", true, 599}};
     for (const auto& step : steps) {
         command(step.word);
         QCOMPARE(form().Edit1->text(), QString());
@@ -186,11 +200,16 @@ void InputCommandsTest::startTextGoesAtTheFirstKey_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("left");
-    QTest::newRow("letter") << int(Qt::Key_X) << "x" << "x";
-    QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b" << "";
-    QTest::newRow("ctrl+a") << int(Qt::Key_A) << "\x01" << "";
-    QTest::newRow("arrow keeps it") << int(Qt::Key_Left) << "" << "搜索，从身边开始";
-    QTest::newRow("shift keeps it") << int(Qt::Key_Shift) << "" << "搜索，从身边开始";
+    QTest::newRow("letter") << int(Qt::Key_X) << "x"
+                            << "x";
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b"
+                               << "";
+    QTest::newRow("ctrl+a") << int(Qt::Key_A) << "\x01"
+                            << "";
+    QTest::newRow("arrow keeps it") << int(Qt::Key_Left) << ""
+                                    << "搜索，从身边开始";
+    QTest::newRow("shift keeps it") << int(Qt::Key_Shift) << ""
+                                    << "搜索，从身边开始";
 }
 
 void InputCommandsTest::startTextGoesAtTheFirstKey() {
@@ -275,14 +294,12 @@ void InputCommandsTest::listCountersAfterEachAction() {
         int listCount;
         int listShown;
     } steps[] = {
-        {"guide", 2, 1},   // search
-        {"nothing", 0, 1}, // no match, the library has records
-        {"", 1, 1},        // home reload
-        {"3", 1, 0},       // cleared; the count stays
-        {"3", 1, 0},
-        {"5", 1, 1},       // about entry
-        {"1", 1, 1},
-        {"2", 1, 1},
+        {"guide", 2, 1},                // search
+        {"nothing", 0, 1},              // no match, the library has records
+        {"", 1, 1},                     // home reload
+        {"3", 1, 0},                    // cleared; the count stays
+        {"3", 1, 0},       {"5", 1, 1}, // about entry
+        {"1", 1, 1},       {"2", 1, 1},
     };
     for (const auto& step : steps) {
         command(step.typed);

@@ -32,7 +32,8 @@ void writeLibrary(const test::TempFolder& folder, int count) {
         title += " ";
         title += words[(i / 8) % 8];
         title += " " + std::to_string(i);
-        files[size_t(i % 21)] += cp936::fromUtf8(title) + "\r\nhttp://example.org/" + std::to_string(i) + "\r\n";
+        files[size_t(i % 21)] +=
+            cp936::fromUtf8(title) + "\r\nhttp://example.org/" + std::to_string(i) + "\r\n";
     }
     folder.write("vtwzk.txt", files[0]);
     for (int f = 1; f <= 20; ++f) {

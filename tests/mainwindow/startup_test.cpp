@@ -150,13 +150,20 @@ void StartupTest::missingHomeListIsReportedAndTheWindowWorks() {
 void StartupTest::errorReportText_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "File not found" << "File not found.";
-    QTest::newRow("digit") << "I/O error 100" << "I/O error 100.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("parenthesis") << "Too many (at most 5)" << "Too many (at most 5)";
-    QTest::newRow("hyphen") << "a -" << "a -";
-    QTest::newRow("slash") << "a/" << "a/.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "File not found"
+                            << "File not found.";
+    QTest::newRow("digit") << "I/O error 100"
+                           << "I/O error 100.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("parenthesis") << "Too many (at most 5)"
+                                 << "Too many (at most 5)";
+    QTest::newRow("hyphen") << "a -"
+                            << "a -";
+    QTest::newRow("slash") << "a/"
+                           << "a/.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void StartupTest::errorReportText() {
@@ -168,10 +175,14 @@ void StartupTest::errorReportText() {
 void StartupTest::errorReportTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/usr/bin/vantorel" << "vantorel";
-    QTest::newRow("mixed case") << "/opt/VanTOREL.exe" << "Vantorel";
-    QTest::newRow("first dot cuts") << "/x/a.b.c" << "a";
-    QTest::newRow("dot in folder") << "/x.y/Prog" << "Prog";
+    QTest::newRow("plain") << "/usr/bin/vantorel"
+                           << "vantorel";
+    QTest::newRow("mixed case") << "/opt/VanTOREL.exe"
+                                << "Vantorel";
+    QTest::newRow("first dot cuts") << "/x/a.b.c"
+                                    << "a";
+    QTest::newRow("dot in folder") << "/x.y/Prog"
+                                   << "Prog";
 }
 
 void StartupTest::errorReportTitle() {

@@ -53,15 +53,15 @@ TEST(IconFiles, IcoHoldsOne48x48EntryWithBgraPixelsBottomUpAndAndMask) {
     EXPECT_EQ(U16(ico, 4), 1u); // one image
     EXPECT_EQ(ico[6], 48);
     EXPECT_EQ(ico[7], 48);
-    EXPECT_EQ(U16(ico, 10), 1u);     // planes
-    EXPECT_EQ(U16(ico, 12), 32u);    // bits per pixel
-    EXPECT_EQ(U32(ico, 14), 9640u);  // bytes of the image
-    EXPECT_EQ(U32(ico, 18), 22u);    // where it starts
-    EXPECT_EQ(U32(ico, 22), 40u);    // BITMAPINFOHEADER
-    EXPECT_EQ(U32(ico, 26), 48u);    // width
-    EXPECT_EQ(U32(ico, 30), 96u);    // colour rows and mask rows
-    EXPECT_EQ(U16(ico, 36), 32u);    // bits per pixel
-    EXPECT_EQ(U32(ico, 38), 0u);     // BI_RGB
+    EXPECT_EQ(U16(ico, 10), 1u);    // planes
+    EXPECT_EQ(U16(ico, 12), 32u);   // bits per pixel
+    EXPECT_EQ(U32(ico, 14), 9640u); // bytes of the image
+    EXPECT_EQ(U32(ico, 18), 22u);   // where it starts
+    EXPECT_EQ(U32(ico, 22), 40u);   // BITMAPINFOHEADER
+    EXPECT_EQ(U32(ico, 26), 48u);   // width
+    EXPECT_EQ(U32(ico, 30), 96u);   // colour rows and mask rows
+    EXPECT_EQ(U16(ico, 36), 32u);   // bits per pixel
+    EXPECT_EQ(U32(ico, 38), 0u);    // BI_RGB
 
     constexpr std::size_t kPixels = 62, kMask = kPixels + 48 * 48 * 4;
     auto bgra = [&](int x, int y) { return &ico[kPixels + ((47 - y) * 48 + x) * 4]; };
