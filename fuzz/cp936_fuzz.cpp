@@ -17,8 +17,8 @@
 
 #include "fuzzsupport.h"
 
+#include "codepage/cp936.h"
 #include "cp936_lower_table.h"
-#include "linkdata/cp936.h"
 
 #include <algorithm>
 #include <array>

@@ -9,13 +9,13 @@ InOutError::InOutError(int code) : LoadError(messageFor(code)), code_(code) {}
 
 std::string InOutError::messageFor(int code) {
     switch (code) {
-    case 2:
+    case kFileNotFoundCode:
         return "File not found";
-    case 3:
+    case kInvalidFilenameCode:
         return "Invalid filename";
-    case 4:
+    case kTooManyOpenFilesCode:
         return "Too many open files";
-    case 5:
+    case kAccessDeniedCode:
         return "File access denied";
     default:
         return "I/O error " + std::to_string(code);
@@ -38,18 +38,18 @@ int InOutError::codeFromErrno(int err, const std::string& path) {
     case ENOENT:
         // A missing folder on the way to the file is reported as a bad name,
         // a missing file in an existing folder as not found.
-        return parentFolderExists(path) ? 2 : 3;
+        return parentFolderExists(path) ? kFileNotFoundCode : kInvalidFilenameCode;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return 3;
+        return kInvalidFilenameCode;
     case EMFILE:
     case ENFILE:
-        return 4;
+        return kTooManyOpenFilesCode;
     case EACCES:
     case EPERM:
     case EISDIR:
-        return 5;
+        return kAccessDeniedCode;
     default:
         return kReadFaultCode;
     }

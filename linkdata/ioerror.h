@@ -29,7 +29,12 @@ private:
     int code_;
 };
 
-/// Error numbers used for failures outside the four named ones.
-inline constexpr int kReadFaultCode = 100; ///< the disk could not be read
+/// The error numbers that have messages of their own.
+inline constexpr int kFileNotFoundCode = 2;
+inline constexpr int kInvalidFilenameCode = 3;
+inline constexpr int kTooManyOpenFilesCode = 4;
+inline constexpr int kAccessDeniedCode = 5;
+/// The error number of every other failure: the file could not be read.
+inline constexpr int kReadFaultCode = 100;
 
 } // namespace vantorel

@@ -1,6 +1,6 @@
 #include "library.h"
 
-#include "cp936.h"
+#include "codepage/cp936.h"
 #include "ioerror.h"
 #include "linklistfile.h"
 #include "textfile.h"

@@ -1,6 +1,6 @@
 #include "linklistfile.h"
 
-#include "cp936.h"
+#include "codepage/cp936.h"
 #include "ioerror.h"
 #include "textfile.h"
 #include "titlewatch.h"

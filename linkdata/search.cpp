@@ -1,6 +1,6 @@
 #include "search.h"
 
-#include "cp936.h"
+#include "codepage/cp936.h"
 #include "library.h"
 #include "textfile.h"
 #include "titlewatch.h"

@@ -1,6 +1,6 @@
 #include "texts.h"
 
-#include "linkdata/cp936.h"
+#include "codepage/cp936.h"
 
 namespace vantorel::texts {
 

@@ -1,6 +1,6 @@
 #include "errorreport.h"
 
-#include "linkdata/cp936.h"
+#include "codepage/cp936.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

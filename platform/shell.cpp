@@ -1,6 +1,6 @@
 #include "shell.h"
 
-#include "linkdata/cp936.h"
+#include "codepage/cp936.h"
 
 #include <QProcess>
 #include <QString>

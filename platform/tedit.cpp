@@ -1,6 +1,6 @@
 #include "tedit.h"
 
-#include "linkdata/cp936.h"
+#include "codepage/cp936.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>

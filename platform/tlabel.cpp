@@ -1,6 +1,6 @@
 #include "tlabel.h"
 
-#include "linkdata/cp936.h"
+#include "codepage/cp936.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,8 +56,7 @@ void TLabel::changeEvent(QEvent* event) {
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(toQColor(fontColor_));
-    if (!qEnvironmentVariableIsSet("NOTEXT"))
-        painter.drawText(rect(), kTextFlags, shown_);
+    painter.drawText(rect(), kTextFlags, shown_);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {

@@ -1,7 +1,7 @@
 #include "trayicon.h"
 
+#include "codepage/cp936.h"
 #include "handles.h"
-#include "linkdata/cp936.h"
 #include "tform.h"
 
 #include <QPointer>

@@ -1,5 +1,5 @@
 // Reads the sample data files committed in data/ the way the program does.
-#include "linkdata/cp936.h"
+#include "codepage/cp936.h"
 #include "linkdata/library.h"
 #include "linkdata/linklistfile.h"
 #include "linkdata/search.h"

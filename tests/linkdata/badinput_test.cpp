@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A lone CR is no line end: CR-only text is one line, a title without address.
         BytesCase{"OnlyCrLineEnds", "Home\rhttp://a\rB\rhttp://b\r", {}},
         BytesCase{"CrOnlyLinesBetweenLineFeeds", "T\rt\nU\ru\n", {{"Tt", "Uu"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // --- Folders and paths that cannot be read.
 
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       return folder.dir();
                                   },
                                   loadHomeList, kReadFaultCode, "I/O error 100"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // --- Catalogs naming odd things. The program's folder is root/prog/; beside
 // it lies root/outside.txt, which no catalog name may bring in.
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                     4,
                     {"L"}},
         CatalogCase{"NameWithANulByte", "m\0x\n"s, 1, {"L"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // --- A library at the table's limit, in the library file and a member file.
 
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Too many links in vtwzk.txt (at most 100000)"},
                       LimitCase{"OneTooManyInMemberFile", 99999, 2,
                                 "Too many links in sub/member.txt (at most 100000)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // --- Keywords of odd bytes, searched in a library loaded from a file.
 

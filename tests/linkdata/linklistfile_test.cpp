@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"TitleWithoutAddress", "A\na\nB\n", {{"A", "a"}}},
         ReaderCase{"TitleThenSkipLinesAtEnd", "A\na\nB\n-\n\n", {{"A", "a"}}},
         ReaderCase{"BlankTitleAtEnd", "A\na\n  ", {{"A", "a"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(LoadHomeList, ShortLoadAfterLongOneKeepsOldRecordsBeyondTheCount) {
     test::TempFolder folder;

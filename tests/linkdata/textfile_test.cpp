@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CtrlZAt20", k16 + "yyyy\x1Az" + k47 + "\n" + k16 + "\n", {k16 + "yyyy", k16}},
         LineCase{"LoneCrAt47", k47 + "\ry" + k16 + "\n", {k47 + "y" + k16}},
         LineCase{"CtrlZAt64", k64 + "\x1Az" + k16 + "\n" + k16 + "\n", {k64, k16}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TextFile, ReadsLinesLongerThanItsBlock) {
     const std::string longLine(700 * 1024, 'x');

@@ -4,7 +4,7 @@
 // fresh LinkState and TForm1, and recorders in place of the shell and the
 // tray so tests see every call.
 
-#include "linkdata/cp936.h"
+#include "codepage/cp936.h"
 #include "mainwindow/unit1.h"
 #include "platform/shell.h"
 #include "platform/trayicon.h"

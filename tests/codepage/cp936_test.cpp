@@ -1,4 +1,4 @@
-#include "linkdata/cp936.h"
+#include "codepage/cp936.h"
 
 #include <gtest/gtest.h>
 
