@@ -1,12 +1,10 @@
 #include "cp936.h"
 
+#include "converter.h"
 #include "cp936_lower_table.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <iconv.h>
-#include <stdexcept>
 
 namespace vantorel::cp936 {
 
@@ -59,67 +57,9 @@ constexpr std::array<bool, 256> kLoweredBytes = [] {
     return bytes;
 }();
 
-/// A converter between two encodings, closed when it goes out of scope.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("code page 936 converter unavailable");
-    }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    /// Converts as much of `in` as it can into `out`; returns false at a byte
-    /// sequence it cannot convert, leaving `in` at that sequence.
-    bool convert(std::string_view& in, std::string& out) {
-        char* inPtr = const_cast<char*>(in.data());
-        size_t inLeft = in.size();
-        char chunk[1024];
-        while (inLeft > 0) {
-            char* outPtr = chunk;
-            size_t outLeft = sizeof chunk;
-            const size_t result = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-            out.append(chunk, static_cast<size_t>(outPtr - chunk));
-            if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-                in = std::string_view(inPtr, inLeft);
-                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-                return false;
-            }
-        }
-        in = {};
-        return true;
-    }
-
-private:
-    iconv_t cd_;
-};
-
-/// Length of the UTF-8 sequence that `lead` begins, 1 for a stray byte.
-size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC2)
-        return 2;
-    return 1;
-}
-
-/// `text` with every tag character (U+E0000..U+E007F, UTF-8 F3 A0 80..81 xx)
-/// made "?": glibc's converter drops them without an error, but the code page
-/// holds none of them.
-std::string tagsReplaced(std::string_view text) {
-    std::string replaced;
-    size_t from = 0;
-    for (size_t at = 0; (at = text.find("\xF3\xA0", at)) != std::string_view::npos; ++at) {
-        if (at + 3 < text.size() && (text[at + 2] == '\x80' || text[at + 2] == '\x81') &&
-            (static_cast<unsigned char>(text[at + 3]) & 0xC0) == 0x80) {
-            replaced.append(text.substr(from, at - from)) += '?';
-            from = at + 4;
-        }
-    }
-    return replaced.append(text.substr(from));
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
 }
 
 } // namespace
@@ -164,42 +104,19 @@ bool isLoweredByte(unsigned char byte) {
 }
 
 std::string toUtf8(std::string_view text) {
-    // Bytes below 0x80 are the same characters in both: a search turns every
-    // catalog name into a file name, and most names need no converter.
-    if (std::all_of(text.begin(), text.end(),
-                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+    // Bytes below 0x80 are the same characters in both, and most texts (a
+    // catalog name, a typed command) need no converter.
+    if (isAscii(text))
         return std::string(text);
-    Converter decoder("UTF-8", "CP936");
-    std::string utf8;
-    utf8.reserve(text.size() * 3 / 2);
-    while (!decoder.convert(text, utf8)) {
-        utf8 += "\xEF\xBF\xBD";
-        text.remove_prefix(1);
-    }
-    return utf8;
+    thread_local Converter decoder("UTF-8", "CP936");
+    return decodeWith(decoder, text);
 }
 
 std::string fromUtf8(std::string_view text) {
-    Converter encoder("CP936", "UTF-8");
-    std::string encoded;
-    encoded.reserve(text.size());
-    std::string withoutTags;
-    if (text.find("\xF3\xA0") != std::string_view::npos) {
-        withoutTags = tagsReplaced(text);
-        text = withoutTags;
-    }
-    while (!encoder.convert(text, encoded)) {
-        encoded += '?';
-        // Skip the character that could not be encoded, or a broken
-        // sequence up to the first byte that cannot continue it.
-        const size_t length = utf8SequenceLength(static_cast<unsigned char>(text.front()));
-        size_t skip = 1;
-        while (skip < length && skip < text.size() &&
-               (static_cast<unsigned char>(text[skip]) & 0xC0) == 0x80)
-            ++skip;
-        text.remove_prefix(skip);
-    }
-    return encoded;
+    if (isAscii(text))
+        return std::string(text);
+    thread_local Converter encoder("CP936", "UTF-8");
+    return encodeWith(encoder, text);
 }
 
 } // namespace vantorel::cp936

@@ -34,8 +34,7 @@ std::size_t characterLength(const unsigned char* at, const unsigned char* end) {
         return 3;
     }
     if (lead >= 0xF0 && lead <= 0xF4) {
-        if (left < 4 || !isContinuation(at[1]) || !isContinuation(at[2]) ||
-            !isContinuation(at[3]))
+        if (left < 4 || !isContinuation(at[1]) || !isContinuation(at[2]) || !isContinuation(at[3]))
             return 0;
         if ((lead == 0xF0 && at[1] < 0x90) || (lead == 0xF4 && at[1] >= 0x90))
             return 0;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantorel::cp936 {
+
+/// One direction of the system's character converter (iconv), opened once
+/// and kept: every label, box and catalog name goes through one, so opening
+/// one per call would cost more than the conversion.
+///
+/// A converter that cannot be opened says so once on the standard error
+/// and stays closed; text through it then keeps its ASCII and replaces
+/// everything else (see decodeWith, encodeWith).
+class Converter {
+public:
+    Converter(const char* to, const char* from);
+    ~Converter();
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool isOpen() const { return open_; }
+
+    /// Converts as much of `in` as it can, appending to `out`; returns false
+    /// at a byte sequence it cannot convert, leaving `in` at that sequence.
+    /// Only for an open converter.
+    bool convert(std::string_view& in, std::string& out);
+
+private:
+    void* handle_;
+    bool open_;
+};
+
+/// Code page 936 bytes as UTF-8 through `decoder`: bytes that form no
+/// character become U+FFFD. With a closed decoder, every byte from 0x80 up
+/// does.
+std::string decodeWith(Converter& decoder, std::string_view text);
+
+/// UTF-8 as code page 936 through `encoder`: characters the code page lacks,
+/// and invalid UTF-8, become "?". With a closed encoder, every character
+/// beyond ASCII does.
+std::string encodeWith(Converter& encoder, std::string_view text);
+
+} // namespace vantorel::cp936
