@@ -19,7 +19,7 @@ constexpr bool isTrailByte(unsigned char byte) {
 
 constexpr std::array<unsigned char, 128> kAsciiLower = [] {
     std::array<unsigned char, 128> table{};
-    for (int byte = 0; byte < 128; ++byte)
+    for (std::size_t byte = 0; byte < table.size(); ++byte)
         table[byte] = static_cast<unsigned char>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
     return table;
 }();
@@ -48,7 +48,7 @@ static_assert(lowerTableChangesOnlyHighSecondBytes(),
 
 constexpr std::array<bool, 256> kLoweredBytes = [] {
     std::array<bool, 256> bytes{};
-    for (int byte = 'a'; byte <= 'z'; ++byte)
+    for (std::size_t byte = 'a'; byte <= 'z'; ++byte)
         bytes[byte] = true;
     for (int table = 0; table < kLowerTableCount; ++table)
         for (const unsigned lower : kLowerTables[table])

@@ -98,7 +98,7 @@ Image RenderIcon(int size) {
     constexpr int kSamples = 8; // per pixel and axis
     Image image;
     image.width = image.height = size;
-    image.rgba.resize(static_cast<std::size_t>(size) * size * 4);
+    image.rgba.resize(static_cast<std::size_t>(size * size * 4));
     const double scale = 48.0 / size;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -120,7 +120,7 @@ Image RenderIcon(int size) {
                         sum[c] += colour[c];
                 }
             }
-            std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            std::uint8_t* out = &image.rgba[static_cast<std::size_t>((y * size + x) * 4)];
             for (int c = 0; c < 3; ++c)
                 out[c] = covered ? static_cast<std::uint8_t>((sum[c] + covered / 2) / covered) : 0;
             out[3] = static_cast<std::uint8_t>((covered * 255 + kSamples * kSamples / 2) /
@@ -176,7 +176,7 @@ std::vector<std::uint8_t> EncodeIco(const Image& image) {
         std::vector<std::uint8_t> row(maskRowBytes, 0);
         for (int x = 0; x < image.width; ++x) {
             if (image.pixel(x, y)[3] == 0)
-                row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         }
         out.insert(out.end(), row.begin(), row.end());
     }

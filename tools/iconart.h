@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@ struct Image {
     int height = 0;
     std::vector<std::uint8_t> rgba; ///< width * height * 4 bytes
 
-    const std::uint8_t* pixel(int x, int y) const { return &rgba[(y * width + x) * 4]; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return &rgba[static_cast<std::size_t>((y * width + x) * 4)];
+    }
 };
 
 /// Link blue of the program's addresses, the icon's ground colour.

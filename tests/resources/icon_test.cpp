@@ -64,8 +64,11 @@ TEST(IconFiles, IcoHoldsOne48x48EntryWithBgraPixelsBottomUpAndAndMask) {
     EXPECT_EQ(U32(ico, 38), 0u);    // BI_RGB
 
     constexpr std::size_t kPixels = 62, kMask = kPixels + 48 * 48 * 4;
-    auto bgra = [&](int x, int y) { return &ico[kPixels + ((47 - y) * 48 + x) * 4]; };
-    auto masked = [&](int x, int y) {
+    // Rows are stored bottom row first.
+    auto bgra = [&](std::size_t x, std::size_t y) {
+        return &ico[kPixels + ((47 - y) * 48 + x) * 4];
+    };
+    auto masked = [&](std::size_t x, std::size_t y) {
         return (ico[kMask + (47 - y) * 8 + x / 8] >> (7 - x % 8) & 1) != 0;
     };
     // A corner lies outside the rounded square; the handle's end is white
@@ -75,10 +78,10 @@ TEST(IconFiles, IcoHoldsOne48x48EntryWithBgraPixelsBottomUpAndAndMask) {
               (std::vector<std::uint8_t>{255, 255, 255, 255}));
     EXPECT_EQ(std::vector<std::uint8_t>(bgra(35, 12), bgra(35, 12) + 4),
               (std::vector<std::uint8_t>{kLinkBlue[2], kLinkBlue[1], kLinkBlue[0], 255}));
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 48; ++x)
+    for (std::size_t y = 0; y < 48; ++y) {
+        for (std::size_t x = 0; x < 48; ++x)
             ASSERT_EQ(masked(x, y), bgra(x, y)[3] == 0) << x << "," << y;
-        for (int pad = 6; pad < 8; ++pad)
+        for (std::size_t pad = 6; pad < 8; ++pad)
             ASSERT_EQ(ico[kMask + y * 8 + pad], 0) << "mask row padding, row " << y;
     }
 }
