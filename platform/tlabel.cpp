@@ -24,6 +24,22 @@ TLabel::TLabel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
+TLabel::~TLabel() {
+    // Qt tells assistive technologies of a widget hidden, but not of one
+    // freed while shown; a freed label says so itself, so that it leaves
+    // their tree as it leaves the window.
+    if (!QAccessible::isActive())
+        return;
+    if (isVisible()) {
+        QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+    }
+    if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this)) {
+        QAccessibleEvent destroyed(self, QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&destroyed);
+    }
+}
+
 void TLabel::setCaption(std::string_view caption) {
     caption_ = caption;
     shown_ = QString::fromStdString(cp936::toUtf8(caption));

@@ -24,6 +24,7 @@ class TLabel : public QWidget {
     Q_OBJECT
 public:
     explicit TLabel(QWidget* parent = nullptr);
+    ~TLabel() override;
 
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string_view caption);

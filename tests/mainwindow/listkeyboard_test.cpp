@@ -64,6 +64,7 @@ private:
 };
 
 void ListKeyboardTest::open(const std::string& homeList, bool secondBox) {
+    fixture.reset(); // the old recorders go before the new ones take the shell and the tray
     fixture = std::make_unique<test::FormFixture>();
     fixture->write("vtsy.txt", homeList);
     fixture->write("vtwzk.txt", "kw title\nhttp://kw/\n");
