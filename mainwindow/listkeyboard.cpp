@@ -24,9 +24,10 @@ bool TForm1::listHasFocus() const {
     return focused && std::find(LabelSlots.begin(), LabelSlots.end(), focused) != LabelSlots.end();
 }
 
-void TForm1::focusRow(platform::TLabel* row) {
-    row->setFocus(Qt::OtherFocusReason);
-    ensureVisibleVertically(row);
+void TForm1::focusControl(QWidget* control) {
+    // On a window too low for the list the control is scrolled into view.
+    control->setFocus(Qt::OtherFocusReason);
+    ensureVisibleVertically(control);
 }
 
 void TForm1::EditKeyDown(platform::TEdit* Sender, int& Key) {
@@ -37,7 +38,7 @@ void TForm1::EditKeyDown(platform::TEdit* Sender, int& Key) {
         return; // the key goes on as before: the window scrolls
     Key = 0;
     rowsEnteredFrom_ = Sender;
-    focusRow(rows.front());
+    focusControl(rows.front());
 }
 
 void TForm1::btnKeyDown(platform::TLabel* Sender, int& Key) {
@@ -47,16 +48,16 @@ void TForm1::btnKeyDown(platform::TLabel* Sender, int& Key) {
     case Qt::Key_Down:
         Key = 0;
         if (row != rows.end() && row + 1 != rows.end())
-            focusRow(*(row + 1));
+            focusControl(*(row + 1));
         break;
     case Qt::Key_Up:
         Key = 0;
         if (row != rows.end() && row != rows.begin())
-            focusRow(*(row - 1));
+            focusControl(*(row - 1));
         else if (rowsEnteredFrom_ && !rowsEnteredFrom_->isHidden())
-            rowsEnteredFrom_->setFocus(Qt::OtherFocusReason);
+            focusControl(rowsEnteredFrom_);
         else
-            Edit1->setFocus(Qt::OtherFocusReason);
+            focusControl(Edit1);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -66,7 +67,7 @@ void TForm1::btnKeyDown(platform::TLabel* Sender, int& Key) {
         break;
     case Qt::Key_Escape:
         Key = 0;
-        Edit1->setFocus(Qt::OtherFocusReason);
+        focusControl(Edit1);
         break;
     default:
         break;
@@ -76,7 +77,7 @@ void TForm1::btnKeyDown(platform::TLabel* Sender, int& Key) {
 void TForm1::btnKeyPress(platform::TLabel*, char&) {
     // The character is left alone, so it goes on to Edit1, now focused, and
     // through Edit1KeyPress there like any key typed into the box.
-    Edit1->setFocus(Qt::OtherFocusReason);
+    focusControl(Edit1);
 }
 
 } // namespace vantorel

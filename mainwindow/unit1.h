@@ -70,7 +70,7 @@ private:
     // The keyboard way through the link rows.
     std::vector<platform::TLabel*> linkRows() const;
     bool listHasFocus() const;
-    void focusRow(platform::TLabel* row);
+    void focusControl(QWidget* control);
 
     // The Enter sequence and the commands of the input boxes.
     enum class EnterVariant { Edit1, Edit2 };

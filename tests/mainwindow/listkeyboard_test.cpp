@@ -5,6 +5,8 @@
 #include "mainwindow/texts.h"
 
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vantorel;
@@ -48,9 +50,11 @@ private slots:
     void enterOnARowOpensOnceAndHidesOnce_data();
     void enterOnARowOpensOnceAndHidesOnce();
     void typingFromARowFollowsTheBoxRules();
+    void downAndUpNeverReachTheKeyRules();
     void focusGoesBackToTheFirstBoxWhenTheListGoes();
     void focusFrameInTheLinkColourMovesNothing();
     void tabKeepsToTheBoxes();
+    void theFocusedControlIsScrolledIntoView();
 
 private:
     TForm1& form() { return *fixture->form; }
@@ -301,6 +305,18 @@ void ListKeyboardTest::typingFromARowFollowsTheBoxRules() {
     QCOMPARE(focused(), first);
 }
 
+void ListKeyboardTest::downAndUpNeverReachTheKeyRules() {
+    // Any key that reached Edit1KeyPress would take the start text away.
+    for (const char* list : {"Title\nplain\n", "Title\nhttp://a/\n"}) {
+        open(list, false);
+        form().Edit1->setText(texts::placeholder());
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up})
+            QTest::keyClick(focused(), key);
+        QCOMPARE(focused(), form().Edit1);
+        QCOMPARE(form().Edit1->Text(), texts::placeholder());
+    }
+}
+
 void ListKeyboardTest::focusGoesBackToTheFirstBoxWhenTheListGoes() {
     open(test::numberedLinks("r", 3), true); // entered from Edit2
     QTest::keyClick(form().Edit2, Qt::Key_Down);
@@ -359,6 +375,29 @@ void ListKeyboardTest::tabKeepsToTheBoxes() {
         QTest::mouseClick(row("http://r/1"), Qt::LeftButton);
         QCOMPARE(form().focusWidget(), form().Edit1);
     }
+}
+
+void ListKeyboardTest::theFocusedControlIsScrolledIntoView() {
+    open(test::numberedLinks("r", 10), false);
+    form().resize(900, 400); // rows 1 to 10 reach down to 740
+    auto* scroll = form().findChild<QScrollArea*>();
+    QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    const auto seenWhole = [scroll](const QWidget* control) {
+        const QRect bounds(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        return bounds.top() >= 0 && bounds.bottom() < scroll->viewport()->height();
+    };
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0); // the first row is seen already
+    for (int i = 1; i < 10; ++i)
+        QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(focused(), row("http://r/10"));
+    QVERIFY(seenWhole(focused()));
+    QVERIFY(scroll->verticalScrollBar()->value() > 0);
+    QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QCOMPARE(focused(), form().Edit1);
+    QVERIFY(seenWhole(form().Edit1));
 }
 
 QTEST_MAIN(ListKeyboardTest)
