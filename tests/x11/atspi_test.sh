@@ -68,6 +68,7 @@ xs_record_open
 # Qt joins the accessibility bus when the session bus knows it at start-up.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 xs_launch "$app/vantorel"
+vantorel_pid=$XS_PID
 window=$(xs_wait_window '^Vantorel2013预览版$' 20) || true
 check "the window appears" test -n "$window"
 check "the program joins the accessibility bus" reader wait
@@ -143,5 +144,12 @@ check "and hide the window into the tray" xs_wait_hidden "$window"
 check "with one icon" xs_wait_tray_icons 1
 xs_click_tray_icon 1
 xs_wait_viewable "$window" || true
+
+# At exit the labels still shown are freed with the window, each telling
+# the accessibility bus so.
+xs_close "$window"
+status=0
+xs_wait_exit "$vantorel_pid" 20 || status=$?
+same "closing the window ends the program cleanly" 0 "$status"
 
 report_checks
