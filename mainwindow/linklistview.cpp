@@ -34,7 +34,6 @@ platform::TLabel* TForm1::newListLabel(std::string_view caption, int slot) {
     label->setCaption(caption);
     label->setAutoSize(true);
     label->move(Edit1->x(), slot * kRowHeight + kListTop);
-    label->show();
     return label;
 }
 
@@ -45,16 +44,27 @@ void TForm1::ShowList(const LinkTable& table) {
     state_.LabelCursor = 1;
     while (state_.LabelCursor <= 2 * records) {
         const LinkRecord& record = table[state_.RecordCursor];
-        newListLabel(record.Title, state_.LabelCursor)->setFontColor(ListTextColor);
+        platform::TLabel* title = newListLabel(record.Title, state_.LabelCursor);
+        title->setFontColor(ListTextColor);
+        title->show();
         ++state_.LabelCursor;
 
         platform::TLabel* address = newListLabel(record.Address, state_.LabelCursor);
         if (IsLink(address->Caption())) {
             address->setFontColor(ListLinkColor);
             address->OnClick = [this](platform::TLabel* sender) { btnClick(sender); };
+            address->OnKeyDown = [this](platform::TLabel* sender, int& key) {
+                btnKeyDown(sender, key);
+            };
+            address->OnKeyPress = [this](platform::TLabel* sender, char& key) {
+                btnKeyPress(sender, key);
+            };
         } else {
             address->setFontColor(ListTextColor);
         }
+        // Shown once it is complete, so that assistive technologies learn
+        // of a link row as a link.
+        address->show();
         ++state_.LabelCursor;
         ++state_.RecordCursor;
     }
@@ -63,6 +73,10 @@ void TForm1::ShowList(const LinkTable& table) {
 }
 
 void TForm1::ClearList() {
+    // A row about to be freed hands the focus back to the first box, before
+    // Qt would pass it on to whatever control comes next.
+    if (listHasFocus())
+        Edit1->setFocus(Qt::OtherFocusReason);
     // Frees exactly the labels the last build made.
     for (state_.LabelCursor = 1; state_.LabelCursor <= shownLabels_; ++state_.LabelCursor) {
         auto& slot = LabelSlots[static_cast<size_t>(state_.LabelCursor)];

@@ -12,6 +12,10 @@ namespace vantorel::texts {
 inline const QString kWindowCaption = QStringLiteral("Vantorel2013预览版");
 /// The title over the input box.
 inline constexpr char kTitleCaption[] = "V  a  n  t  o  r  e  l";
+/// What assistive technologies call the boxes: "search keyword" and
+/// "second search keyword". Not shown on the screen.
+inline const QString kEdit1AccessibleName = QStringLiteral("搜索关键词");
+inline const QString kEdit2AccessibleName = QStringLiteral("第二个搜索关键词");
 /// The tray icon's tip.
 inline constexpr char kTrayTip[] = "Vantorel";
 

@@ -105,11 +105,15 @@ void TForm1::createControls() {
     Edit1 = newInputBox(clientArea(), "Edit1", QRect(0, kEditTop, kEdit1Width, kEditHeight));
     Edit1->setText(texts::placeholder());
     Edit1->OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
+    Edit1->OnKeyDown = [this](platform::TEdit* box, int& key) { EditKeyDown(box, key); };
+    Edit1->setAccessibleName(texts::kEdit1AccessibleName);
 
     Edit2 =
         newInputBox(clientArea(), "Edit2", QRect(kEdit2Left, kEditTop, kEdit2Width, kEditHeight));
     Edit2->hide();
     Edit2->OnKeyPress = [this](char& key) { Edit2KeyPress(key); };
+    Edit2->OnKeyDown = [this](platform::TEdit* box, int& key) { EditKeyDown(box, key); };
+    Edit2->setAccessibleName(texts::kEdit2AccessibleName);
 
     setTabOrder(Edit1, Edit2);
     Edit1->setFocus();

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantorel {
 
@@ -39,6 +40,9 @@ public:
     void FormCreate();
     void Edit1KeyPress(char& Key);
     void Edit2KeyPress(char& Key);
+    void EditKeyDown(platform::TEdit* Sender, int& Key);
+    void btnKeyDown(platform::TLabel* Sender, int& Key);
+    void btnKeyPress(platform::TLabel* Sender, char& Key);
 
     // Message handlers.
     void Dispatch(platform::TMessage& message) override;
@@ -63,6 +67,11 @@ private:
     void centre();
     platform::TLabel* newListLabel(std::string_view caption, int slot);
 
+    // The keyboard way through the link rows.
+    std::vector<platform::TLabel*> linkRows() const;
+    bool listHasFocus() const;
+    void focusControl(QWidget* control);
+
     // The Enter sequence and the commands of the input boxes.
     enum class EnterVariant { Edit1, Edit2 };
     void runEnterSequence(EnterVariant variant);
@@ -76,7 +85,8 @@ private:
 
     LinkState& state_;
     std::string programDir_;
-    int shownLabels_ = 0; ///< labels built by the last ShowList
+    int shownLabels_ = 0;                        ///< labels built by the last ShowList
+    platform::TEdit* rowsEnteredFrom_ = nullptr; ///< the box that Up from the first row returns to
 };
 
 /// The program's main window, set before FormCreate runs.

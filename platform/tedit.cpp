@@ -28,7 +28,10 @@ bool TEdit::takeKey(const QString& text) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    if (takeKey(event->text()))
+    int key = event->key();
+    if (OnKeyDown)
+        OnKeyDown(this, key);
+    if (key != 0 && takeKey(event->text()))
         QLineEdit::keyPressEvent(event);
 }
 

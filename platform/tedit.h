@@ -12,7 +12,8 @@ namespace vantorel::platform {
 /// Backspace, control characters, text committed by an input method) first
 /// goes to OnKeyPress with its character; setting the character to 0
 /// swallows it, so the box never sees it. Keys that produce no character
-/// (arrows, Home, Shift, Tab) do not reach OnKeyPress.
+/// (arrows, Home, Shift, Tab) do not reach OnKeyPress. Before that, every
+/// key but Tab goes to OnKeyDown with its Qt::Key code.
 class TEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -29,6 +30,11 @@ public:
     /// Called before the box takes a key's character; the character is the
     /// first byte of its code page 936 form.
     std::function<void(char& key)> OnKeyPress;
+
+    /// Called with the box and the key's Qt::Key code before anything else
+    /// sees a key; setting the code to 0 swallows the key, and OnKeyPress
+    /// then does not run.
+    std::function<void(TEdit*, int& key)> OnKeyDown;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

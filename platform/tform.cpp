@@ -57,6 +57,13 @@ void TForm::updateScrollRange() {
         Qt::QueuedConnection);
 }
 
+void TForm::ensureVisibleVertically(const QWidget* control) {
+    // The point at the left edge of what is seen is seen already, so only
+    // the vertical margin can make the area scroll.
+    const QRect bounds = control->geometry();
+    scroll_->ensureVisible(-client_->x(), bounds.center().y(), 0, bounds.height() / 2 + 1);
+}
+
 void TForm::fitClientArea() {
     // The client area covers the visible part and every control, so the
     // scroll bars appear exactly when a control reaches past the window.

@@ -44,6 +44,10 @@ public:
     /// handler does not make the scroll bars come and go in between.
     void updateScrollRange();
 
+    /// Scrolls the client area up or down, when needed, so that `control` is
+    /// seen from top to bottom; the horizontal scroll position stays.
+    void ensureVisibleVertically(const QWidget* control);
+
 signals:
     /// The window was closed.
     void closed();

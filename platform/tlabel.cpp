@@ -1,9 +1,12 @@
 #include "tlabel.h"
 
 #include "codepage/cp936.h"
+#include "tlabelaccessible.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,8 +17,27 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Q
 }
 
 TLabel::TLabel(QWidget* parent) : QWidget(parent) {
+    installLabelAccessibility();
+    // No focus by Tab or click: the program alone gives it (setFocus works
+    // whatever the policy), so the mouse and the tab order stay as they were.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TranslucentBackground);
+}
+
+TLabel::~TLabel() {
+    // Qt tells assistive technologies of a widget hidden, but not of one
+    // freed while shown; a freed label says so itself, so that it leaves
+    // their tree as it leaves the window.
+    if (!QAccessible::isActive())
+        return;
+    if (isVisible()) {
+        QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+    }
+    if (QAccessibleInterface* self = QAccessible::queryAccessibleInterface(this)) {
+        QAccessibleEvent destroyed(self, QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&destroyed);
+    }
 }
 
 void TLabel::setCaption(std::string_view caption) {
@@ -23,6 +45,21 @@ void TLabel::setCaption(std::string_view caption) {
     shown_ = QString::fromStdString(cp936::toUtf8(caption));
     fit();
     update();
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+}
+
+QString TLabel::drawnText() const {
+    // The mnemonic rule of kTextFlags: "&" is dropped and the character after
+    // it is drawn as it stands, so "&&" draws one "&" and a last "&" nothing.
+    QString text;
+    text.reserve(shown_.size());
+    for (qsizetype i = 0; i < shown_.size(); ++i) {
+        if (shown_[i] == u'&' && ++i == shown_.size())
+            break;
+        text += shown_[i];
+    }
+    return text;
 }
 
 void TLabel::setAutoSize(bool on) {
@@ -57,6 +94,14 @@ void TLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(toQColor(fontColor_));
     painter.drawText(rect(), kTextFlags, shown_);
+    // The focus frame lies inside the label's bounds, so nothing moves.
+    if (hasFocus())
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TLabel::click() {
+    if (OnClick)
+        OnClick(this);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* event) {
@@ -67,8 +112,32 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event) {
     const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
                          rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (clicked && OnClick)
-        OnClick(this);
+    if (clicked)
+        click();
+}
+
+void TLabel::keyPressEvent(QKeyEvent* event) {
+    int key = event->key();
+    if (OnKeyDown)
+        OnKeyDown(this, key);
+    if (key == 0)
+        return;
+    if (event->text().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (OnKeyPress) {
+        const std::string encoded = cp936::fromUtf8(event->text().toStdString());
+        char character = encoded.empty() ? '?' : encoded.front();
+        OnKeyPress(this, character);
+        if (character == 0)
+            return;
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != this)
+        QCoreApplication::sendEvent(focused, event);
+    else
+        event->ignore();
 }
 
 } // namespace vantorel::platform

@@ -13,6 +13,9 @@ packages=(
     # tests in a real window: virtual X display, window manager, tray host;
     # xmodmap (x11-xserver-utils) gives Chinese characters keys for typing
     xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox trayer imagemagick
+    # tests that read the window over AT-SPI: the accessibility bus, a
+    # session bus to find it by (dbus-run-session) and the Python reader
+    at-spi2-core dbus-x11 python3-pyatspi
 )
 
 missing=()

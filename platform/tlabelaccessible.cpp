@@ -1,0 +1,69 @@
+#include "tlabelaccessible.h"
+
+#include "tlabel.h"
+
+namespace vantorel::platform {
+
+namespace {
+
+QAccessibleInterface* labelAccessibleFactory(const QString&, QObject* object) {
+    if (auto* label = qobject_cast<TLabel*>(object))
+        return new TLabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
+
+TLabelAccessible::TLabelAccessible(TLabel* label) : QAccessibleWidget(label) {}
+
+TLabel* TLabelAccessible::label() const {
+    return static_cast<TLabel*>(widget());
+}
+
+bool TLabelAccessible::isLink() const {
+    return bool(label()->OnClick);
+}
+
+QAccessible::Role TLabelAccessible::role() const {
+    return isLink() ? QAccessible::Link : QAccessible::StaticText;
+}
+
+QAccessible::State TLabelAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    // A link row takes the focus from the keyboard although its focus policy
+    // keeps Tab and clicks from giving it.
+    state.focusable = isLink();
+    state.linked = isLink();
+    return state;
+}
+
+QString TLabelAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Name)
+        return label()->drawnText();
+    return QAccessibleWidget::text(t);
+}
+
+QStringList TLabelAccessible::actionNames() const {
+    if (!isLink() || !label()->isEnabled())
+        return {};
+    return {pressAction(), setFocusAction()};
+}
+
+void TLabelAccessible::doAction(const QString& actionName) {
+    if (!actionNames().contains(actionName))
+        return;
+    if (actionName == pressAction())
+        label()->click();
+    else
+        label()->setFocus(Qt::OtherFocusReason);
+}
+
+void installLabelAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(labelAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace vantorel::platform

@@ -1,0 +1,199 @@
+// What assistive technologies read of the window: the labels' roles, names,
+// extents, states and actions, the boxes' names, and the list rows coming
+// and going.
+
+#include "formfixture.h"
+#include "mainwindow/texts.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QTest>
+
+using namespace vantorel;
+
+namespace {
+
+constexpr int kText = QAccessible::StaticText;
+constexpr int kLink = QAccessible::Link;
+
+QStringList actionsOf(QAccessibleInterface* iface) {
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    return actions ? actions->actionNames() : QStringList();
+}
+
+} // namespace
+
+class LabelAccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void labelsReadAsDrawn_data();
+    void labelsReadAsDrawn();
+    void pressOnALinkDoesWhatAClickDoes();
+    void focusStatesFollowTheKeyboard();
+    void freedRowsLeaveTheTree();
+    void boxesSayWhatTheyAreFor();
+};
+
+void LabelAccessibilityTest::labelsReadAsDrawn_data() {
+    QTest::addColumn<QByteArray>("caption"); // UTF-8, stored in code page 936
+    QTest::addColumn<bool>("address");       // an address line, else a title line
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+
+    const int text = kText;
+    const int link = kLink;
+    QTest::newRow("title") << QByteArray("Debian 官方网站") << false
+                           << QStringLiteral("Debian 官方网站") << text;
+    QTest::newRow("title like a link")
+        << QByteArray("http://title/") << false << QStringLiteral("http://title/") << text;
+    QTest::newRow("title: lone &") << QByteArray("a&b") << false << QStringLiteral("ab") << text;
+    QTest::newRow("title: &&") << QByteArray("a&&b") << false << QStringLiteral("a&b") << text;
+    QTest::newRow("title: & last") << QByteArray("ab&") << false << QStringLiteral("ab") << text;
+    QTest::newRow("title: &&&x") << QByteArray("&&&x") << false << QStringLiteral("&x") << text;
+    QTest::newRow("no link") << QByteArray("https://secure/") << true
+                             << QStringLiteral("https://secure/") << text;
+    QTest::newRow("link") << QByteArray("www.example.org") << true
+                          << QStringLiteral("www.example.org") << link;
+    QTest::newRow("link with &") << QByteArray("http://q/?a=1&b=2") << true
+                                 << QStringLiteral("http://q/?a=1b=2") << link;
+    QTest::newRow("link with Chinese")
+        << QByteArray("http://例子.cn/") << true << QStringLiteral("http://例子.cn/") << link;
+}
+
+void LabelAccessibilityTest::labelsReadAsDrawn() {
+    QFETCH(QByteArray, caption);
+    QFETCH(bool, address);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+
+    test::FormFixture fixture;
+    const std::string record =
+        address ? "T\n" + caption.toStdString() + "\n" : caption.toStdString() + "\nplain\n";
+    fixture.write("vtsy.txt", record);
+    TForm1& form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    platform::TLabel* label = fixture.listLabels()[address ? 1 : 0];
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(iface && iface->isValid());
+    QCOMPARE(int(iface->role()), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->rect(), QRect(label->mapToGlobal(QPoint(0, 0)), label->size()));
+    QVERIFY(iface->rect().width() > 0 && iface->rect().height() > 0);
+    QCOMPARE(iface->parent()->object(), form.clientArea());
+    const QAccessible::State state = iface->state();
+    QVERIFY(!state.invisible);
+    QCOMPARE(bool(state.focusable), role == kLink);
+    QVERIFY(!state.focused);
+    const QStringList actions = actionsOf(iface);
+    QCOMPARE(actions.contains(QAccessibleActionInterface::pressAction()), role == kLink);
+    if (role == kText)
+        QVERIFY(actions.isEmpty());
+
+    // Label1, the title over the box, is static text read as drawn.
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(form.Label1);
+    QCOMPARE(title->role(), QAccessible::StaticText);
+    QCOMPARE(title->text(QAccessible::Name), QStringLiteral("V  a  n  t  o  r  e  l"));
+    QCOMPARE(title->rect(), QRect(form.Label1->mapToGlobal(QPoint(0, 0)), form.Label1->size()));
+
+    form.hide();
+    QVERIFY(iface->state().invisible);
+}
+
+void LabelAccessibilityTest::pressOnALinkDoesWhatAClickDoes() {
+    test::FormFixture fixture;
+    fixture.write("vtsy.txt", "Search\nhttp://q.example/?a=1&b=2\nPlain\nnot a link\n");
+    TForm1& form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto labels = fixture.listLabels();
+
+    // A press on a title or a non-link address does nothing.
+    for (const size_t i : {size_t(0), size_t(2), size_t(3)})
+        QAccessible::queryAccessibleInterface(labels[i])->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+    QVERIFY(fixture.shell.calls.empty());
+    QVERIFY(!form.isHidden());
+
+    QAccessible::queryAccessibleInterface(labels[1])->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    QCOMPARE(fixture.shell.calls.size(), size_t(1));
+    QCOMPARE(fixture.shell.calls.front().file, std::string("http://q.example/?a=1&b=2"));
+    QCOMPARE(fixture.shell.calls.front().operation, std::string("open"));
+    QCOMPARE(fixture.tray.calls.size(), size_t(1));
+    QCOMPARE(fixture.tray.calls.front().first, platform::NIM_ADD);
+    QVERIFY(form.isHidden());
+}
+
+void LabelAccessibilityTest::focusStatesFollowTheKeyboard() {
+    test::FormFixture fixture;
+    fixture.write("vtsy.txt", test::numberedLinks("r", 2));
+    TForm1& form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    platform::TLabel* first = fixture.listLabels()[1];
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(first);
+
+    QTest::keyClick(form.Edit1, Qt::Key_Down);
+    QVERIFY(iface->state().focused);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.clientArea())->focusChild(), iface);
+
+    // The set-focus action puts the keyboard on a row too.
+    platform::TLabel* second = fixture.listLabels()[3];
+    QAccessible::queryAccessibleInterface(second)->actionInterface()->doAction(
+        QAccessibleActionInterface::setFocusAction());
+    QCOMPARE(QApplication::focusWidget(), second);
+    QVERIFY(!iface->state().focused);
+}
+
+void LabelAccessibilityTest::freedRowsLeaveTheTree() {
+    test::FormFixture fixture;
+    fixture.write("vtsy.txt", test::numberedLinks("r", 3));
+    TForm1& form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form.clientArea());
+    const auto rowsInTree = [client] {
+        int rows = 0;
+        for (int i = 0; i < client->childCount(); ++i) {
+            QAccessibleInterface* child = client->child(i);
+            if (child->object() != Form1->Label1 && !child->state().invisible &&
+                (child->role() == QAccessible::StaticText || child->role() == QAccessible::Link))
+                ++rows;
+        }
+        return rows;
+    };
+    QCOMPARE(rowsInTree(), 6);
+
+    form.ClearList();
+    QCOMPARE(rowsInTree(), 0);
+    fixture.state->ListShown = 1;
+    form.ShowList(fixture.state->HomeTable);
+    QCOMPARE(rowsInTree(), 6);
+}
+
+void LabelAccessibilityTest::boxesSayWhatTheyAreFor() {
+    test::FormFixture fixture;
+    fixture.write("vtsy.txt", "");
+    TForm1& form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QAccessibleInterface* edit1 = QAccessible::queryAccessibleInterface(form.Edit1);
+    QAccessibleInterface* edit2 = QAccessible::queryAccessibleInterface(form.Edit2);
+    QCOMPARE(edit1->role(), QAccessible::EditableText);
+    QCOMPARE(edit1->text(QAccessible::Name), texts::kEdit1AccessibleName);
+    QCOMPARE(edit2->text(QAccessible::Name), texts::kEdit2AccessibleName);
+    QVERIFY(texts::kEdit1AccessibleName != texts::kEdit2AccessibleName);
+    // Their texts stay readable: the start text, then what is typed.
+    QCOMPARE(edit1->text(QAccessible::Value), QStringLiteral("搜索，从身边开始"));
+    form.Edit2->setText("kw");
+    QCOMPARE(edit2->text(QAccessible::Value), QStringLiteral("kw"));
+    // The window's own texts are unchanged.
+    QCOMPARE(form.Edit1->text(), QStringLiteral("搜索，从身边开始"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Vantorel2013预览版"));
+}
+
+QTEST_MAIN(LabelAccessibilityTest)
+#include "labelaccessibility_test.moc"
