@@ -1,12 +1,38 @@
 #include "errorreport.h"
 
 #include "codepage/cp936.h"
+#include "handles.h"
+#include "tform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace vantorel::platform {
+
+namespace {
+
+// Beside its title, a title bar holds the window icon, the close button and
+// the frame's corners; this leaves room for them on common window managers.
+constexpr int kTitleBarExtras = 120;
+
+/// Widens the box so that the window manager can show its title whole: the
+/// box sizes itself to its text, which may be much shorter than the title.
+void makeRoomForTitle(QMessageBox& box) {
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int width =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 QString errorReportText(const QString& message) {
     if (!message.isEmpty() && message.back() > QChar('.'))
@@ -21,10 +47,15 @@ QString errorReportTitle(const QString& programPath) {
 }
 
 void ShowException(const std::exception& error) {
-    QMessageBox box(
-        QMessageBox::Critical, errorReportTitle(QCoreApplication::applicationFilePath()),
-        errorReportText(QString::fromStdString(cp936::toUtf8(error.what()))), QMessageBox::Ok);
+    // A dialog of the main window, centred on it, with a close button only.
+    QMessageBox box(QMessageBox::Critical,
+                    errorReportTitle(QCoreApplication::applicationFilePath()),
+                    errorReportText(QString::fromStdString(cp936::toUtf8(error.what()))),
+                    QMessageBox::Ok, mainForm(),
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     box.exec();
 }
 
