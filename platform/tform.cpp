@@ -4,11 +4,13 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <utility>
 
 namespace vantorel::platform {
@@ -92,6 +94,11 @@ void TForm::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange)
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState) {
+        // The window manager has just put back the normal size; fit it once
+        // that has arrived.
+        QTimer::singleShot(0, this, &TForm::fitIntoAvailableArea);
+    }
     if (!(windowState() & Qt::WindowMinimized)) {
         minimizingOrdinarily_ = false;
         return;
@@ -103,6 +110,24 @@ void TForm::changeEvent(QEvent* event) {
         if (windowState() & Qt::WindowMinimized && !isHidden())
             SendMessageA(handle_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     });
+}
+
+void TForm::fitIntoAvailableArea() {
+    // The normal size was first the work area itself, for the client area:
+    // restored, the title bar would start above the available area.
+    if (windowState() != Qt::WindowNoState || isHidden() || !screen())
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(),
+                           frame.bottom() - geometry().bottom());
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    fitted.moveTo(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()),
+                  std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
+    setGeometry(fitted.marginsRemoved(margins));
 }
 
 void TForm::setVisible(bool visible) {

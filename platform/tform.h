@@ -14,7 +14,9 @@ namespace vantorel::platform {
 /// area scrolls when they reach past the visible part. A minimize made by
 /// the window manager arrives as a WM_SYSCOMMAND SC_MINIMIZE message, as the
 /// minimize button's command would; a minimize that the program itself asks
-/// for through DefWindowProcA does not.
+/// for through DefWindowProcA does not. A window restored from maximized to
+/// its normal size is moved and shrunk as far as needed to lie wholly, frame
+/// included, inside the screen's available area.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +65,7 @@ private:
     bool scrollRangePending_ = false;
 
     void fitClientArea();
+    void fitIntoAvailableArea();
 };
 
 /// Sends a message to the window of `handle` and returns its result; 0 for an unknown handle.
