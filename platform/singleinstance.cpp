@@ -59,9 +59,8 @@ QString SingleInstance::serverName(const QString& programDir) {
         folder = QDir::cleanPath(QDir(programDir).absolutePath());
     const QByteArray hash =
         QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    const QString name = QStringLiteral("vantorel-%1-%2")
-                             .arg(::getuid())
-                             .arg(QString::fromLatin1(hash));
+    const QString name =
+        QStringLiteral("vantorel-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
     // The runtime folder is the user's own; /tmp serves where there is none.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString path = runtime + '/' + name;
