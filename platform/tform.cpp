@@ -15,6 +15,17 @@
 
 namespace vantorel::platform {
 
+namespace {
+
+// How long after a restore from maximized the window manager's moves and
+// resizes count as part of it.
+constexpr int kRestoreFitMs = 1000;
+// How long a window just shown may pass through states that the window
+// manager has not settled yet.
+constexpr int kShowSettleMs = 500;
+
+} // namespace
+
 TForm::TForm(QWidget* parent)
     : QWidget(parent), handle_(registerWindow(this)), scroll_(new QScrollArea(this)),
       client_(new QWidget) {
@@ -75,6 +86,14 @@ void TForm::fitClientArea() {
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitClientArea();
+    if (fittingRestored_)
+        fitIntoAvailableArea();
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (fittingRestored_)
+        fitIntoAvailableArea();
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
@@ -94,9 +113,15 @@ void TForm::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange)
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-    if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState) {
-        // The window manager has just put back the normal size; fit it once
-        // that has arrived.
+    // A window shown again passes through no state for a moment, until the
+    // window manager has read its maximized state; that is no restore.
+    const bool justShown = shownClock_.isValid() && shownClock_.elapsed() < kShowSettleMs;
+    if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState &&
+        !justShown) {
+        // The window manager puts back the normal size with this change or
+        // soon after it; each move and resize of the next moment is fitted.
+        fittingRestored_ = true;
+        QTimer::singleShot(kRestoreFitMs, this, [this] { fittingRestored_ = false; });
         QTimer::singleShot(0, this, &TForm::fitIntoAvailableArea);
     }
     if (!(windowState() & Qt::WindowMinimized)) {
@@ -135,6 +160,8 @@ void TForm::setVisible(bool visible) {
     // comes back in the size state it had, not minimized.
     if (visible && isHidden() && windowState() & Qt::WindowMinimized && !minimizingOrdinarily_)
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (visible && isHidden())
+        shownClock_.start();
     QWidget::setVisible(visible);
 }
 

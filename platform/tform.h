@@ -2,6 +2,7 @@
 
 #include "winapi.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QScrollArea;
@@ -54,6 +55,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -63,6 +65,8 @@ private:
     QWidget* client_;
     bool minimizingOrdinarily_ = false;
     bool scrollRangePending_ = false;
+    bool fittingRestored_ = false; ///< just restored from maximized: fit when it arrives
+    QElapsedTimer shownClock_;     ///< since the window was last shown
 
     void fitClientArea();
     void fitIntoAvailableArea();
