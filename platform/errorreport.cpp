@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QTimer>
 
 namespace vantorel::platform {
 
@@ -30,6 +31,23 @@ void makeRoomForTitle(QMessageBox& box) {
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+/// Centres the box on its owner, frames included. Qt's own placement guesses
+/// the frames before the window manager has drawn them and lands tens of
+/// pixels off; until the box's frame is known, the owner's stands in for it.
+void centreOnOwner(QMessageBox& box, const QWidget& owner) {
+    const auto marginsOf = [](const QWidget& widget) {
+        const QRect frame = widget.frameGeometry();
+        const QRect client = widget.geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    };
+    const QMargins margins =
+        box.frameGeometry() != box.geometry() ? marginsOf(box) : marginsOf(owner);
+    QRect frame(QPoint(), box.size().grownBy(margins));
+    frame.moveCenter(owner.frameGeometry().center());
+    box.setGeometry(frame.marginsRemoved(margins));
 }
 
 } // namespace
@@ -56,6 +74,10 @@ void ShowException(const std::exception& error) {
                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     makeRoomForTitle(box);
+    if (const QWidget* owner = box.parentWidget(); owner && owner->isVisible()) {
+        // Once shown, the box has its final size.
+        QTimer::singleShot(0, &box, [&box, owner] { centreOnOwner(box, *owner); });
+    }
     box.exec();
 }
 
