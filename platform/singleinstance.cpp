@@ -44,9 +44,11 @@ Peer reachPeer(const QString& name) {
     if (!socket.waitForBytesWritten(kConnectWaitMs))
         return Peer::Silent;
     QByteArray answer;
+    // At most kAnswerWaitMs remain, which fits an int.
     const QDeadlineTimer deadline(kAnswerWaitMs);
     while (answer.size() < shownAnswer().size() &&
-           (socket.bytesAvailable() > 0 || socket.waitForReadyRead(deadline.remainingTime())))
+           (socket.bytesAvailable() > 0 ||
+            socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))))
         answer += socket.read(shownAnswer().size() - answer.size());
     return answer == shownAnswer() ? Peer::Answered : Peer::Silent;
 }
