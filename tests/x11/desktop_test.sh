@@ -120,7 +120,7 @@ box_pid=$XS_PID
 box=$(xs_wait_window "^$box_title\$" 20) || true
 check "a missing home list is reported at start" test -n "$box"
 sleep 0.5
-box_props=$(xprop -id "$box")
+box_props=$(xprop -id "$box" 2>/dev/null) || true
 check "the box is a dialog" grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG' <<<"$box_props"
 # _MOTIF_WM_HINTS: flags, functions, decorations. Minimize is 8 and maximize
 # 16 among the functions, 32 and 64 among the decorations.
@@ -136,10 +136,10 @@ check "the window manager does not offer to maximize or resize it" \
 # Each button takes 15 pixels and 4 of padding, the bar 4 more at each end and
 # the frame 1 at each side; the title is drawn in DejaVu Sans Bold 8 points.
 title_width=$(convert -font DejaVu-Sans-Bold -pointsize 8 -density 96 "label:$box_title" -format %w info:)
-read -r _ _ box_outer_width _ < <(xs_outer_geometry "$box")
+read -r _ _ box_outer_width _ < <(xs_outer_geometry "$box") || box_outer_width=0
 check "the box holds its title whole (frame $box_outer_width, title $title_width pixels)" \
     test "$box_outer_width" -ge $((title_width + 3 * 19 + 2 * 4 + 2))
-xs_key "$box" Return
+xs_key "$box" Return || true
 window=$(xs_wait_window "$main_title" 20) || true
 check "after OK the window opens" test -n "$window"
 
@@ -149,14 +149,14 @@ xs_key "$window" Return # Enter on the start text reads the home list afresh
 box=$(xs_wait_window "^$box_title\$" 20) || true
 check "the missing home list is reported again" test -n "$box"
 sleep 0.5
-owner=$(xprop -id "$box" WM_TRANSIENT_FOR | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p') || true
 same "the box is the main window's dialog" "$window" "$owner"
-read -r bx by bw bh < <(xs_outer_geometry "$box")
-read -r wx wy ww wh < <(xs_outer_geometry "$window")
+read -r bx by bw bh < <(xs_outer_geometry "$box") || bx=-1000
+read -r wx wy ww wh < <(xs_outer_geometry "$window") || true
 dx=$((bx + bw / 2 - wx - ww / 2)) dy=$((by + bh / 2 - wy - wh / 2))
 check "and is centred on it (off by $dx, $dy)" test "${dx#-}" -le 20 -a "${dy#-}" -le 20
-xs_key "$box" Return
-xs_close "$window"
+xs_key "$box" Return || true
+xs_close "$window" || true
 xs_wait_exit "$box_pid" 10 || true
 
 # ---- a window restored from maximized ---------------------------------------------
