@@ -65,16 +65,21 @@ QString errorReportTitle(const QString& programPath) {
 }
 
 void ShowException(const std::exception& error) {
-    // A dialog of the main window, centred on it, with a close button only.
+    // A dialog of the main window on screen, centred on it, with a close
+    // button only. At start-up the window is not yet shown; owning the box
+    // then would create the window early, so the box stands alone.
+    QWidget* owner = mainForm();
+    if (owner && !owner->isVisible())
+        owner = nullptr;
     QMessageBox box(QMessageBox::Critical,
                     errorReportTitle(QCoreApplication::applicationFilePath()),
                     errorReportText(QString::fromStdString(cp936::toUtf8(error.what()))),
-                    QMessageBox::Ok, mainForm(),
+                    QMessageBox::Ok, owner,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     makeRoomForTitle(box);
-    if (const QWidget* owner = box.parentWidget(); owner && owner->isVisible()) {
+    if (owner) {
         // Once shown, the box has its final size.
         QTimer::singleShot(0, &box, [&box, owner] { centreOnOwner(box, *owner); });
     }

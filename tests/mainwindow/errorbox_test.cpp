@@ -1,4 +1,4 @@
-// The error box as a window: owned by the main window, centred on it when
+// The error box as a window: owned by the main window and centred on it when
 // that is on screen, asking for a close button alone, modal. Its text, icon,
 // button and title are checked in startup_test.cpp; its frame under a real
 // window manager in tests/x11/desktop_test.sh.
@@ -48,17 +48,19 @@ private:
 class ErrorBoxTest : public QObject {
     Q_OBJECT
 private slots:
-    void atStartTheBoxBelongsToTheWindow();
+    void atStartTheBoxStandsAlone();
     void inTheRunningWindowTheBoxIsCentredOnIt();
 };
 
-void ErrorBoxTest::atStartTheBoxBelongsToTheWindow() {
+void ErrorBoxTest::atStartTheBoxStandsAlone() {
     test::FormFixture fixture; // no home list
     BoxWatcher watcher;
     TForm1& form = fixture.create();
 
     QVERIFY(watcher.seen);
-    QCOMPARE(watcher.seen->owner, &form);
+    // The window is not on screen yet, and is not made for the box.
+    QCOMPARE(watcher.seen->owner, nullptr);
+    QVERIFY(!form.testAttribute(Qt::WA_WState_Created));
     QCOMPARE(watcher.seen->modality, Qt::ApplicationModal);
     const Qt::WindowFlags flags = watcher.seen->flags;
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
@@ -83,6 +85,9 @@ void ErrorBoxTest::inTheRunningWindowTheBoxIsCentredOnIt() {
 
     QVERIFY(watcher.seen);
     QCOMPARE(watcher.seen->owner, &form);
+    QCOMPARE(watcher.seen->modality, Qt::ApplicationModal);
+    QVERIFY(!(watcher.seen->flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(watcher.seen->flags & Qt::WindowMaximizeButtonHint));
     const QPoint offset = watcher.seen->frame.center() - form.frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
