@@ -50,6 +50,27 @@ void centreOnOwner(QMessageBox& box, const QWidget& owner) {
     box.setGeometry(frame.marginsRemoved(margins));
 }
 
+/// Keeps the box from being minimized. Some window managers (openbox) offer
+/// to minimize any dialog whatever it asks for, and take its owner along;
+/// minimized, the modal box would block the program out of sight.
+class KeepOnScreen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (box && event->type() == QEvent::WindowStateChange &&
+            box->windowState() & Qt::WindowMinimized)
+            QTimer::singleShot(0, box, [box] {
+                box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+                box->raise();
+                box->activateWindow();
+            });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 QString errorReportText(const QString& message) {
@@ -79,6 +100,8 @@ void ShowException(const std::exception& error) {
                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
     makeRoomForTitle(box);
+    KeepOnScreen keepOnScreen;
+    box.installEventFilter(&keepOnScreen);
     if (owner) {
         // Once shown, the box has its final size.
         QTimer::singleShot(0, &box, [&box, owner] { centreOnOwner(box, *owner); });

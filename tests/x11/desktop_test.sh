@@ -155,7 +155,17 @@ read -r bx by bw bh < <(xs_outer_geometry "$box") || bx=-1000
 read -r wx wy ww wh < <(xs_outer_geometry "$window") || true
 dx=$((bx + bw / 2 - wx - ww / 2)) dy=$((by + bh / 2 - wy - wh / 2))
 check "and is centred on it (off by $dx, $dy)" test "${dx#-}" -le 20 -a "${dy#-}" -le 20
+# openbox offers to minimize any dialog, and takes its owner along: the box
+# must not stay minimized, blocking the program out of sight.
+xs_minimize "$box" || true
+sleep 0.5
+check "the box does not stay minimized" xs_wait_until 10 eval '[[ $(xs_wm_state "$box") == Normal ]] && xs_is_viewable "$box"'
 xs_key "$box" Return || true
+check "after OK the box is gone" xs_wait_hidden "$box" 10
+if ! xs_is_viewable "$window"; then # the minimize took the window into the tray
+    xs_click_tray_icon 1 || true
+fi
+check "and the window is back" xs_wait_viewable "$window" 10
 xs_close "$window" || true
 xs_wait_exit "$box_pid" 10 || true
 
