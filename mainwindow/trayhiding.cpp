@@ -37,6 +37,17 @@ void TForm1::RestoreFromTray() {
     setVisible(true);
 }
 
+void TForm1::BringToFront() {
+    if (isHidden()) {
+        RestoreFromTray();
+        return;
+    }
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 void TForm1::WMSysCommand(platform::TMessage& message) {
     // Compared whole: a minimize with any low bits set is an ordinary one.
     if (message.WParam == platform::SC_MINIMIZE) {

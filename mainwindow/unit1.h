@@ -52,6 +52,10 @@ public:
     // The tray.
     void HideToTray();
     void RestoreFromTray();
+    /// Shows the window to a later start of the program: from the tray as
+    /// RestoreFromTray does; a window on screen or minimized is raised and
+    /// activated.
+    void BringToFront();
 
     // The link list view.
     void ShowList(const LinkTable& table);

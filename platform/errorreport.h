@@ -17,7 +17,8 @@ QString errorReportText(const QString& message);
 QString errorReportTitle(const QString& programPath);
 
 /// Shows the error report for an exception that ended an event handler: a
-/// modal box with the error icon and a single OK button.
+/// modal box with the error icon and a single OK button, owned by the main
+/// window when that is on screen and wide enough to show its title whole.
 void ShowException(const std::exception& error);
 
 /// Runs an event handler; an exception that escapes it is reported and the

@@ -43,6 +43,11 @@ TForm* windowFromHandle(HWND handle) {
     return found == windows().end() ? nullptr : found->second;
 }
 
+TForm* mainForm() {
+    // Handles grow with each form, so the smallest belongs to the oldest.
+    return windows().empty() ? nullptr : windows().begin()->second;
+}
+
 HWND applicationHandle() {
     return kApplicationHandle;
 }

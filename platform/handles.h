@@ -15,6 +15,9 @@ void unregisterWindow(HWND handle);
 /// The window a handle stands for, or nullptr.
 TForm* windowFromHandle(HWND handle);
 
+/// The program's main window: the first form created that still exists, or nullptr.
+TForm* mainForm();
+
 /// The handle of the application's own window: it owns no form and takes no messages.
 HWND applicationHandle();
 

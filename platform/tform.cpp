@@ -4,14 +4,27 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 #include <utility>
 
 namespace vantorel::platform {
+
+namespace {
+
+// How long after a restore from maximized the window manager's moves and
+// resizes count as part of it.
+constexpr int kRestoreFitMs = 1000;
+// How long a window just shown may pass through states that the window
+// manager has not settled yet.
+constexpr int kShowSettleMs = 500;
+
+} // namespace
 
 TForm::TForm(QWidget* parent)
     : QWidget(parent), handle_(registerWindow(this)), scroll_(new QScrollArea(this)),
@@ -80,6 +93,14 @@ void TForm::fitClientArea() {
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitClientArea();
+    if (fittingRestored_)
+        fitIntoAvailableArea();
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (fittingRestored_)
+        fitIntoAvailableArea();
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
@@ -99,6 +120,17 @@ void TForm::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange)
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    // A window shown again passes through no state for a moment, until the
+    // window manager has read its maximized state; that is no restore.
+    const bool justShown = shownClock_.isValid() && shownClock_.elapsed() < kShowSettleMs;
+    if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState &&
+        !justShown) {
+        // The window manager puts back the normal size with this change or
+        // soon after it; each move and resize of the next moment is fitted.
+        fittingRestored_ = true;
+        QTimer::singleShot(kRestoreFitMs, this, [this] { fittingRestored_ = false; });
+        QTimer::singleShot(0, this, &TForm::fitIntoAvailableArea);
+    }
     if (!(windowState() & Qt::WindowMinimized)) {
         minimizingOrdinarily_ = false;
         return;
@@ -112,11 +144,31 @@ void TForm::changeEvent(QEvent* event) {
     });
 }
 
+void TForm::fitIntoAvailableArea() {
+    // The normal size was first the work area itself, for the client area:
+    // restored, the title bar would start above the available area.
+    if (windowState() != Qt::WindowNoState || isHidden() || !screen())
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(),
+                           frame.bottom() - geometry().bottom());
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    fitted.moveTo(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()),
+                  std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
+    setGeometry(fitted.marginsRemoved(margins));
+}
+
 void TForm::setVisible(bool visible) {
     // A window that went into the tray from the window manager's minimize
     // comes back in the size state it had, not minimized.
     if (visible && isHidden() && windowState() & Qt::WindowMinimized && !minimizingOrdinarily_)
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (visible && isHidden())
+        shownClock_.start();
     QWidget::setVisible(visible);
 }
 

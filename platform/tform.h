@@ -2,6 +2,7 @@
 
 #include "winapi.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QScrollArea;
@@ -14,7 +15,9 @@ namespace vantorel::platform {
 /// area scrolls when they reach past the visible part. A minimize made by
 /// the window manager arrives as a WM_SYSCOMMAND SC_MINIMIZE message, as the
 /// minimize button's command would; a minimize that the program itself asks
-/// for through DefWindowProcA does not.
+/// for through DefWindowProcA does not. A window restored from maximized to
+/// its normal size is moved and shrunk as far as needed to lie wholly, frame
+/// included, inside the screen's available area.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -56,6 +59,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -65,8 +69,11 @@ private:
     QWidget* client_;
     bool minimizingOrdinarily_ = false;
     bool scrollRangePending_ = false;
+    bool fittingRestored_ = false; ///< just restored from maximized: fit when it arrives
+    QElapsedTimer shownClock_;     ///< since the window was last shown
 
     void fitClientArea();
+    void fitIntoAvailableArea();
 };
 
 /// Sends a message to the window of `handle` and returns its result; 0 for an unknown handle.

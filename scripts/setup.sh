@@ -1,22 +1,46 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages needed to build, run and test Vantorel.
-# Only missing packages are installed; sudo is used when not running as root.
+# Installs the Debian 12 packages Vantorel needs; only missing ones, with sudo
+# when not running as root.
+#
+#   scripts/setup.sh --run    what building and running the program needs, and
+#                             the virtual X display that scripts/show.sh starts
+#                             when there is no display (scripts/run.sh)
+#   scripts/setup.sh --test   all of that and the test tools (scripts/test.sh);
+#                             the default
 set -euo pipefail
 
-packages=(
+run_packages=(
     # build
     build-essential cmake ninja-build pkg-config qt6-base-dev
-    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     # run: opening addresses, fonts that hold Chinese characters (SungtiL GB
     # is the Song style of the program's font; UMing and Zen Hei fill gaps)
     xdg-utils fonts-arphic-gbsn00lp fonts-arphic-uming fonts-wqy-zenhei
-    # tests in a real window: virtual X display, window manager, tray host;
-    # xmodmap (x11-xserver-utils) gives Chinese characters keys for typing
-    xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils openbox trayer imagemagick
-    # tests that read the window over AT-SPI: the accessibility bus, a
-    # session bus to find it by (dbus-run-session) and the Python reader
-    at-spi2-core dbus-x11 python3-pyatspi
 )
+# A virtual X display with a window manager and a tray host, and the tools
+# that find the window and take its screenshot (tests/x11/xsession.sh).
+display_packages=(xvfb xauth x11-utils xdotool openbox trayer imagemagick)
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+    # tests in a real window; xmodmap (x11-xserver-utils) gives Chinese
+    # characters keys for typing
+    "${display_packages[@]}" x11-apps x11-xserver-utils
+    # the accessibility tests (AT-SPI) and the desktop entry's validation
+    at-spi2-core python3-pyatspi dbus-x11 desktop-file-utils
+)
+
+packages=("${run_packages[@]}")
+case ${1:---test} in
+--run)
+    if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+        packages+=("${display_packages[@]}")
+    fi
+    ;;
+--test) packages+=("${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [--run | --test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# Vantorel among other programs, under Xvfb with openbox and the trayer tray
+# host: one running program per folder (real processes started one after the
+# other), the error box's frame and width, a window restored from maximized
+# inside the available area while a panel reserves space, and the program
+# started through the link of an install.
+# Usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(realpath "${1:?usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR}")
+build_dir=$(realpath "${2:?usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR}")
+source "$here/xsession.sh"
+source "$here/checks.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-desktop.XXXXXX")
+finish() {
+    xs_stop
+    rm -rf "$work"
+}
+trap finish EXIT
+
+# A program folder: the program under NAME, with a home list unless told.
+make_folder() {
+    local dir=$1 name=${2:-vantorel}
+    mkdir -p "$dir"
+    cp "$program" "$dir/$name"
+    printf 'Debian\r\nhttp://www.debian.org/\r\nQt\r\nhttp://doc.qt.io/\r\n' >"$dir/vtsy.txt"
+}
+make_folder "$work/app"
+make_folder "$work/other"
+
+main_title='^Vantorel2013预览版$'
+window_count() { xs_find_window "$main_title" | grep -c . || true; }
+maximized() { xs_net_wm_state "$1" | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
+sockets() { find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name "vantorel-$(id -u)-*" | sort; }
+# Starts a program once more; sets again_status to its exit status (124 while
+# it still runs after 10 s).
+start_again() {
+    xs_launch "$1"
+    again_status=0
+    xs_wait_exit "$XS_PID" 10 || again_status=$?
+}
+
+xs_start --tray
+trap finish EXIT
+xs_record_open
+
+# ---- one running program per folder ------------------------------------------
+xs_launch "$work/app/vantorel"
+first_pid=$XS_PID
+window=$(xs_wait_window "$main_title" 20) || true
+check "the first start opens its window" test -n "$window"
+xs_wait_until 10 maximized "$window" || true
+same "it listens on one socket of its own" 1 "$(sockets | grep -c . || true)"
+
+xs_minimize "$window"
+check "minimized into the tray" xs_wait_tray_icons 1
+xs_wait_hidden "$window" || true
+start_again "$work/app/vantorel"
+same "a second start in the same folder ends at once with status 0" 0 "$again_status"
+check "the first window comes back from the tray" xs_wait_viewable "$window"
+check "its tray icon is removed" xs_wait_tray_icons 0
+check "still maximized" xs_wait_until 5 maximized "$window"
+same "one window" 1 "$(window_count)"
+
+# Shown but covered by another window: a start brings it to the front.
+xmessage -name cover -geometry 700x500+100+100 "a window on top" >/dev/null 2>&1 &
+cover_pid=$!
+cover=$(xs_wait_window '^cover$' 10) || true
+xs_wait_until 5 eval '[[ $(active_window) == "$cover" ]]' || true
+check "the covering window is active first" test "$(active_window)" = "$cover"
+start_again "$work/app/vantorel"
+same "a start while the window is shown ends with status 0" 0 "$again_status"
+check "the running window is activated" xs_wait_until 10 eval '[[ $(active_window) == "$window" ]]'
+kill "$cover_pid" 2>/dev/null || true
+wait "$cover_pid" 2>/dev/null || true
+
+# Another folder holds other data: its program runs on its own.
+xs_launch "$work/other/vantorel"
+other_pid=$XS_PID
+check "a start in another folder opens a window of its own" \
+    xs_wait_until 20 eval '(( $(window_count) == 2 ))'
+check "and keeps running" xs_running "$other_pid"
+same "two sockets, one per folder" 2 "$(sockets | grep -c . || true)"
+other_window=$(xs_find_window "$main_title" | grep -vx "$window" | head -n 1) || true
+xs_close "$other_window"
+status=0
+xs_wait_exit "$other_pid" 10 || status=$?
+same "closing it ends only that program" 0 "$status"
+check "the first one still runs" xs_running "$first_pid"
+
+# A program killed leaves its socket file behind; the next start runs as usual
+# and later starts hand over to it.
+stale=$(sockets)
+kill -KILL "$first_pid"
+xs_wait_exit "$first_pid" 10 || true
+check "the killed program left its socket file" test -S "$stale"
+xs_launch "$work/app/vantorel"
+restarted_pid=$XS_PID
+check "a start after it opens its window" xs_wait_until 20 eval '(( $(window_count) == 1 ))'
+sleep 1
+check "and keeps running" xs_running "$restarted_pid"
+start_again "$work/app/vantorel"
+same "a further start hands over to it" 0 "$again_status"
+window=$(xs_find_window "$main_title" | head -n 1)
+xs_close "$window"
+xs_wait_exit "$restarted_pid" 10 || true
+same "no socket file is left after the program ends" "" "$(sockets)"
+
+# ---- the error box --------------------------------------------------------------
+# A long program name gives a long title ("vantorel-link-finder"), which
+# the box's text alone would not make room for.
+box_dir=$work/box
+make_folder "$box_dir" vantorel-link-finder
+rm "$box_dir/vtsy.txt"
+box_title=vantorel-link-finder
+xs_launch "$box_dir/vantorel-link-finder"
+box_pid=$XS_PID
+box=$(xs_wait_window "^$box_title\$" 20) || true
+check "a missing home list is reported at start" test -n "$box"
+sleep 0.5
+box_props=$(xprop -id "$box" 2>/dev/null) || true
+check "the box is a dialog" grep -q '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG' <<<"$box_props"
+# _MOTIF_WM_HINTS: flags, functions, decorations. Minimize is 8 and maximize
+# 16 among the functions, 32 and 64 among the decorations.
+read -r flags functions decorations < <(sed -n 's/^_MOTIF_WM_HINTS([^)]*) = \([^,]*\), \([^,]*\), \([^,]*\),.*/\1 \2 \3/p' <<<"$box_props")
+check "it asks for neither minimize nor maximize ($functions, $decorations)" \
+    test $((flags & 3)) -eq 3 -a $((functions & 1)) -eq 0 -a $((functions & 24)) -eq 0 \
+    -a $((decorations & 1)) -eq 0 -a $((decorations & 96)) -eq 0
+allowed=$(sed -n 's/^_NET_WM_ALLOWED_ACTIONS(ATOM) = //p' <<<"$box_props")
+check "the window manager does not offer to maximize or resize it" \
+    eval '[[ $allowed != *MAXIMIZE* && $allowed != *RESIZE* ]]'
+# openbox's title bar here: the window icon, the title, the close button
+# (the minimize button openbox keeps for every dialog takes one more place).
+# Each button takes 15 pixels and 4 of padding, the bar 4 more at each end and
+# the frame 1 at each side; the title is drawn in DejaVu Sans Bold 8 points.
+title_width=$(convert -font DejaVu-Sans-Bold -pointsize 8 -density 96 "label:$box_title" -format %w info:)
+read -r _ _ box_outer_width _ < <(xs_outer_geometry "$box") || box_outer_width=0
+check "the box holds its title whole (frame $box_outer_width, title $title_width pixels)" \
+    test "$box_outer_width" -ge $((title_width + 3 * 19 + 2 * 4 + 2))
+xs_key "$box" Return || true
+window=$(xs_wait_window "$main_title" 20) || true
+check "after OK the window opens" test -n "$window"
+
+# A box raised in the running window belongs to it and lies centred on it.
+xs_wait_until 10 maximized "$window" || true
+xs_key "$window" Return # Enter on the start text reads the home list afresh
+box=$(xs_wait_window "^$box_title\$" 20) || true
+check "the missing home list is reported again" test -n "$box"
+sleep 0.5
+owner=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p') || true
+same "the box is the main window's dialog" "$window" "$owner"
+read -r bx by bw bh < <(xs_outer_geometry "$box") || bx=-1000
+read -r wx wy ww wh < <(xs_outer_geometry "$window") || true
+dx=$((bx + bw / 2 - wx - ww / 2)) dy=$((by + bh / 2 - wy - wh / 2))
+check "and is centred on it (off by $dx, $dy)" test "${dx#-}" -le 20 -a "${dy#-}" -le 20
+# openbox offers to minimize any dialog, and takes its owner along: the box
+# must not stay minimized, blocking the program out of sight.
+xs_minimize "$box" || true
+sleep 0.5
+check "the box does not stay minimized" xs_wait_until 10 eval '[[ $(xs_wm_state "$box") == Normal ]] && xs_is_viewable "$box"'
+xs_key "$box" Return || true
+check "after OK the box is gone" xs_wait_hidden "$box" 10
+if ! xs_is_viewable "$window"; then # the minimize took the window into the tray
+    xs_click_tray_icon 1 || true
+fi
+check "and the window is back" xs_wait_viewable "$window" 10
+xs_close "$window" || true
+xs_wait_exit "$box_pid" 10 || true
+
+# ---- a window restored from maximized ---------------------------------------------
+# A panel along the bottom reserves 40 pixels (_NET_WM_STRUT), trayer 24 at the top.
+xmessage -name panel -geometry 1280x40+0+760 panel >/dev/null 2>&1 &
+panel_pid=$!
+panel=$(xs_wait_window '^panel$' 10) || true
+xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, 0, 40"
+workarea() { xprop -root _NET_WORKAREA | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p'; }
+check "the panel reserves its space" xs_wait_until 10 eval '[[ $(workarea) == "0 24 1280 736" ]]'
+read -r ax ay aw ah < <(workarea)
+echo "# work area: $ax $ay $aw $ah"
+
+xs_launch "$work/app/vantorel"
+restore_pid=$XS_PID
+window=$(xs_wait_window "$main_title" 20) || true
+check "the window opens maximized" xs_wait_until 10 maximized "$window"
+same "over the available area" "$ax $ay $aw $ah" "$(xs_outer_geometry "$window")"
+sleep 1 # as a user would: not while the window is still being shown
+# A double click on the title bar restores and maximizes, as in openbox's default set-up.
+double_click_title() {
+    local x y w h
+    read -r x y w h < <(xs_outer_geometry "$1")
+    _xs_x xdotool mousemove $((x + w / 2)) $((y + 8)) click --repeat 2 --delay 80 1
+}
+double_click_title "$window"
+check "restored to its normal size" xs_wait_until 10 eval '! maximized "$window"'
+inside() {
+    local x y w h
+    read -r x y w h < <(xs_outer_geometry "$window")
+    ((x >= ax && y >= ay && x + w <= ax + aw && y + h <= ay + ah))
+}
+check "its frame lies inside the available area ($(xs_outer_geometry "$window"))" \
+    xs_wait_until 5 inside
+sleep 0.5
+check "and stays there ($(xs_outer_geometry "$window"))" inside
+double_click_title "$window"
+check "maximized again" xs_wait_until 10 maximized "$window"
+same "over the available area again" "$ax $ay $aw $ah" "$(xs_outer_geometry "$window")"
+xs_close "$window"
+xs_wait_exit "$restore_pid" 10 || true
+kill "$panel_pid" 2>/dev/null || true
+wait "$panel_pid" 2>/dev/null || true
+
+# ---- started through the link of an install -------------------------------------------
+prefix=$work/prefix
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+xs_launch "$prefix/bin/vantorel"
+installed_pid=$XS_PID
+window=$(xs_wait_window "$main_title" 20) || true
+check "the installed program starts through its link" test -n "$window"
+sleep 1
+check "it finds its data in its own folder: no error box" eval '! xs_find_window "^vantorel\$"'
+xs_wait_until 10 maximized "$window" || true
+read -r _ _ outer_width _ < <(xs_outer_geometry "$window")
+xs_click_in "$window" $(((outer_width - 800) / 2 + 8)) 190 # record 1's address line
+check "a click on the first link of the sample home list" xs_wait_hidden "$window"
+same "opens its address" "http://www.debian.org/" "$(tail -n 1 "$VANTOREL_OPEN_LOG")"
+start_again "$prefix/lib/vantorel/vantorel"
+same "a start by the program's real path hands over to it" 0 "$again_status"
+check "and brings the window back" xs_wait_viewable "$window"
+xs_close "$window"
+xs_wait_exit "$installed_pid" 10 || true
+
+report_checks
