@@ -1,5 +1,6 @@
 #include "datafile.h"
 
+#include "codepage/utf8file.h"
 #include "ioerror.h"
 
 #include <cerrno>
@@ -21,8 +22,7 @@ struct FileCloser {
 } // namespace
 
 std::size_t decodeFileBytes(char* bytes, std::size_t size) {
-    (void)bytes; // a UTF-8 file's conversion goes here
-    return size;
+    return cp936::decodeUtf8File(bytes, size);
 }
 
 std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill) {

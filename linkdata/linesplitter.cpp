@@ -15,10 +15,9 @@ namespace {
 /// Bit i is set where byte i of the 16 at `from` is an LF, a CR or a Ctrl-Z.
 std::uint64_t marksIn16(const char* from) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
-                                  _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))),
-                     _mm_cmpeq_epi8(block, _mm_set1_epi8(LineSplitter::kCtrlZ)));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))),
+                                      _mm_cmpeq_epi8(block, _mm_set1_epi8(LineSplitter::kCtrlZ)));
     return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
 #endif
@@ -42,8 +41,8 @@ std::uint64_t marksIn64(const char* from) {
 LineSplitter::LineSplitter(char* bytes, std::size_t size)
     : begin_(bytes), pos_(bytes), end_(bytes + size) {
     if (size > 0)
-        marks_ = marksIn64(begin_) & (size >= 64 ? ~std::uint64_t{0}
-                                                 : (std::uint64_t{1} << size) - 1);
+        marks_ =
+            marksIn64(begin_) & (size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1);
 }
 
 const char* LineSplitter::nextMark() {

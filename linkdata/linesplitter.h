@@ -47,7 +47,7 @@ private:
     char* begin_;
     char* pos_; ///< where the next line begins
     char* end_;
-    std::size_t block_ = 0;  ///< offset of the 64 bytes whose marks are in marks_
+    std::size_t block_ = 0;   ///< offset of the 64 bytes whose marks are in marks_
     std::uint64_t marks_ = 0; ///< marks not handed out yet
 };
 
