@@ -5,10 +5,11 @@
 // follow; the rest is the library file.
 //   bit 0      the second keyword is used (else it is empty)
 //   bits 1-6   an offset n from 0 to 63
-//   bit 7      a skip line goes before the file, so long that the reader's
-//              256 KiB block ends n bytes into the file; without it the
-//              skip line is n bytes long, which moves the titles across the
-//              16- and 64-byte steps of the line and keyword scans
+//   bit 7      a skip line goes before the file, so long that the first
+//              256 KiB end n bytes into the file (where a reader in blocks
+//              of that size would cut); without it the skip line is n bytes
+//              long, which moves the titles across the 16- and 64-byte
+//              steps of the line and keyword scans
 // The selection of SearchLibrary, and of SelectByKeywords after a load, must
 // be the records of the model whose title, lower-cased by cp936::lowerCase,
 // holds each lower-cased keyword as a plain byte substring. The state is kept
