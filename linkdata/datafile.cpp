@@ -1,6 +1,5 @@
 #include "datafile.h"
 
-#include "codepage/utf8file.h"
 #include "ioerror.h"
 
 #include <cerrno>
@@ -22,7 +21,11 @@ struct FileCloser {
 } // namespace
 
 std::size_t decodeFileBytes(char* bytes, std::size_t size) {
-    return cp936::decodeUtf8File(bytes, size);
+    // A file saved as UTF-8 is to be rewritten here as code page 936, whole
+    // and in place: cp936::decodeUtf8File(bytes, size). Not yet: the reader's
+    // fuzz models do not know that rule, and its tests come with it.
+    (void)bytes;
+    return size;
 }
 
 std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill) {
