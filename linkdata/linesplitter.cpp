@@ -45,19 +45,17 @@ LineSplitter::LineSplitter(char* bytes, std::size_t size)
             marksIn64(begin_) & (size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1);
 }
 
-const char* LineSplitter::nextMark() {
+bool LineSplitter::loadNextBlock() {
     const auto size = static_cast<std::size_t>(end_ - begin_);
-    while (marks_ == 0) {
-        block_ += 64;
-        if (block_ >= size)
-            return end_;
-        marks_ = marksIn64(begin_ + block_);
-        if (size - block_ < 64)
-            marks_ &= (std::uint64_t{1} << (size - block_)) - 1;
+    block_ += 64;
+    if (block_ >= size) {
+        block_ = size; // stays past the end
+        return false;
     }
-    const char* mark = begin_ + block_ + std::countr_zero(marks_);
-    marks_ &= marks_ - 1;
-    return mark;
+    marks_ = marksIn64(begin_ + block_);
+    if (size - block_ < 64)
+        marks_ &= (std::uint64_t{1} << (size - block_)) - 1;
+    return true;
 }
 
 void LineSplitter::passLineEnd() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -40,7 +41,16 @@ public:
     static constexpr char kCtrlZ = 0x1A;
 
 private:
-    const char* nextMark();
+    /// The next LF, CR or Ctrl-Z not handed out yet, or end_.
+    const char* nextMark() {
+        while (marks_ == 0)
+            if (!loadNextBlock())
+                return end_;
+        const char* mark = begin_ + block_ + std::countr_zero(marks_);
+        marks_ &= marks_ - 1;
+        return mark;
+    }
+    bool loadNextBlock();
     void passLineEnd();
     Line compacted(char* start, char* cr);
 

@@ -42,11 +42,10 @@ const LinkRecord& LinkTable::operator[](int index) const {
     return records_[index];
 }
 
-LinkRecord& LinkTable::entry(int index) {
+void LinkTable::createUpTo(int index) {
     assert(index >= 0 && index <= kLastIndex);
     for (; created_ <= index; ++created_)
         new (records_ + created_) LinkRecord();
-    return records_[index];
 }
 
 void LinkTable::set(int index, Field field, std::string_view bytes) {
@@ -96,22 +95,6 @@ TextArena& LinkTable::Fill::arena() {
     if (!table_.switched_)
         table_.startArena();
     return table_.arenas_[table_.current_];
-}
-
-void LinkTable::Fill::bind(int index, Field field, std::string_view bytes) {
-    assert(bytes.empty() ||
-           (table_.switched_ && table_.arenas_[table_.current_].holds(bytes.data())));
-    if (bytes.size() > TextStore::kLongestText)
-        throw std::length_error("Line too long");
-    LinkText& text = table_.entry(index).*field;
-    table_.texts_.letGo(text);
-    text.data_ = bytes.data();
-    text.size_ = static_cast<std::uint32_t>(bytes.size());
-}
-
-void LinkTable::Fill::complete(int index) {
-    if (index == table_.writtenBelow_)
-        ++table_.writtenBelow_;
 }
 
 } // namespace vantorel

@@ -4,7 +4,10 @@
 #include "pagememory.h"
 #include "textarena.h"
 
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 namespace vantorel {
@@ -68,10 +71,22 @@ public:
         /// Makes text `field` of entry `index` (0..kLastIndex) view `bytes`,
         /// which lie in arena() or are empty. Throws std::length_error for
         /// more than TextStore::kLongestText bytes, leaving the text as it was.
-        void bind(int index, Field field, std::string_view bytes);
+        void bind(int index, Field field, std::string_view bytes) {
+            assert(bytes.empty() ||
+                   (table_.switched_ && table_.arenas_[table_.current_].holds(bytes.data())));
+            if (bytes.size() > TextStore::kLongestText)
+                throw std::length_error("Line too long");
+            LinkText& text = table_.entry(index).*field;
+            table_.texts_.letGo(text);
+            text.data_ = bytes.data();
+            text.size_ = static_cast<std::uint32_t>(bytes.size());
+        }
 
         /// Entry `index` has all its texts written by this load.
-        void complete(int index);
+        void complete(int index) {
+            if (index == table_.writtenBelow_)
+                ++table_.writtenBelow_;
+        }
 
     private:
         LinkTable& table_;
@@ -79,7 +94,12 @@ public:
     };
 
 private:
-    LinkRecord& entry(int index);
+    LinkRecord& entry(int index) {
+        if (index >= created_)
+            createUpTo(index);
+        return records_[index];
+    }
+    void createUpTo(int index);
     void startArena();
     void keepUnwrittenTexts();
 

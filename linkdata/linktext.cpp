@@ -85,7 +85,7 @@ void TextStore::assign(LinkText& text, std::string_view bytes) {
     text.size_ = static_cast<std::uint32_t>(bytes.size());
 }
 
-void TextStore::letGo(const LinkText& text) {
+void TextStore::letGoHeld(const LinkText& text) {
     if (holds(text))
         release(const_cast<char*>(text.data_), capacityFor(text.size_));
 }

@@ -78,7 +78,10 @@ public:
 
     /// Gives up the block of `text` when this store holds it; `text` is then
     /// to be written by its owner.
-    void letGo(const LinkText& text);
+    void letGo(const LinkText& text) {
+        if (!chunks_.empty())
+            letGoHeld(text);
+    }
 
     /// True when `text`'s bytes lie in this store.
     bool holds(const LinkText& text) const;
@@ -95,6 +98,7 @@ private:
     static std::size_t classOf(std::size_t capacity);
     char* allocate(std::size_t capacity);
     void release(char* block, std::size_t capacity);
+    void letGoHeld(const LinkText& text);
     void giveBackAll();
     void unpoisonAll();
 
