@@ -10,8 +10,9 @@
 # mixed) is generated into a temporary folder. Each keyword gets WARMUP
 # untimed rounds (default 5) and RUNS timed rounds (default 31); a round runs
 # our search and `grep -c -i -F` (LC_ALL=C) as a pair, taking turns at going
-# first, then `wc -l` of the same files for reference (wc only counts line
-# ends). Every program's output is read through a pipe, as a user's shell
+# first, then `wc -l` of the same files and vantorel-floor (read whole,
+# split, keep two views per record: the least a search must do) for
+# reference. Every program's output is read through a pipe, as a user's shell
 # reads it, and checked in every round: our count against the first run's,
 # grep's summed count against the titles we select, where the two must agree
 # (one keyword; the generated keywords stand in titles only). The ratio is the
@@ -31,12 +32,13 @@ else
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DVANTOREL_BENCH=ON >/dev/null
     cmake --build "$build" -j "${JOBS:-2}" \
-        --target vantorel-genlib vantorel-search vantorel-timeit >/dev/null
+        --target vantorel-genlib vantorel-search vantorel-timeit vantorel-floor >/dev/null
 fi
 genlib=$build/bench/vantorel-genlib
 search=$build/bench/vantorel-search
 timeit=$build/bench/vantorel-timeit
-for tool in "$genlib" "$search" "$timeit"; do
+floor=$build/bench/vantorel-floor
+for tool in "$genlib" "$search" "$timeit" "$floor"; do
     [[ -x $tool ]] || { echo "compare.sh: $tool is missing" >&2; exit 1; }
 done
 grep --version | head -1 | grep -q "GNU grep" || { echo "compare.sh: grep is not GNU grep" >&2; exit 1; }
@@ -65,6 +67,7 @@ out=$work/output
 ours() { "$timeit" --output "$out" "$search" "$lib" "$@"; }
 grepc() { LC_ALL=C "$timeit" --output "$out" grep -c -i -F -e "$1" -- "${files[@]}"; }
 wcl() { "$timeit" --output "$out" wc -l -- "${files[@]}"; }
+floorl() { "$timeit" --output "$out" "$floor" "$lib"; }
 
 # One round for keyword set $1 with keywords $3 [$4]: our search and grep in
 # the order given by $2, each timed and its output checked, then wc -l.
@@ -92,6 +95,7 @@ round() {
     echo "$grep_line" >>"$work/times/$name.grepc"
     awk -v a="${ours_line%% *}" -v b="${grep_line%% *}" 'BEGIN { print a / b }' >>"$work/times/$name.ratio"
     wcl >>"$work/times/$name.wc"
+    floorl >>"$work/times/$name.floor"
 }
 
 check_status() {
@@ -108,8 +112,8 @@ declare -A second=([two]=$'\xD0\xC2\xCE\xC5')
 echo "Library: $mix titles, seed $seed, ${#files[@]} files, $bytes bytes, $records records; $runs timed rounds after $warmup warm-up rounds."
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r), $(grep --version | head -1)."
 echo
-echo "| keyword | selected | grep lines | ours ms | grep ms (LC_ALL=C) | ours/grep (median of pairs) | wc -l ms | ours CPU ms | grep CPU ms |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| keyword | selected | grep lines | ours ms | grep ms (LC_ALL=C) | ours/grep (median of pairs) | wc -l ms | floor ms | ours CPU ms | grep CPU ms |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for name in "${names[@]}"; do
     extra=()
     [[ -n ${second[$name]:-} ]] && extra=("${second[$name]}")
@@ -119,20 +123,22 @@ for name in "${names[@]}"; do
         fail "$name: grep counted $lines lines, the search selected $selected titles"
     fi
     for ((i = 0; i < warmup; ++i)); do round "$name.warm" "$i" "${first[$name]}" "${extra[@]}"; done
-    for program in ours grepc wc ratio; do : >"$work/times/$name.$program"; done
+    for program in ours grepc wc floor ratio; do : >"$work/times/$name.$program"; done
     for ((i = 0; i < runs; ++i)); do round "$name" "$i" "${first[$name]}" "${extra[@]}"; done
     check_status "$work/times/$name.ours" 0
     check_status "$work/times/$name.wc" 0
+    check_status "$work/times/$name.floor" 0
     check_status "$work/times/$name.grepc" 1
     ours_wall=$(cut -d' ' -f1 "$work/times/$name.ours" | median)
     wc_wall=$(cut -d' ' -f1 "$work/times/$name.wc" | median)
+    floor_wall=$(cut -d' ' -f1 "$work/times/$name.floor" | median)
     grep_wall=$(cut -d' ' -f1 "$work/times/$name.grepc" | median)
     ours_cpu=$(cut -d' ' -f2 "$work/times/$name.ours" | median)
     grep_cpu=$(cut -d' ' -f2 "$work/times/$name.grepc" | median)
     ratio=$(median <"$work/times/$name.ratio" | awk '{ printf "%.2f", $1 }')
     grep_note=""
     [[ $name == two ]] && grep_note=" (first only)"
-    echo "| ${label[$name]} | $selected | $lines$grep_note | $(ms "$ours_wall") | $(ms "$grep_wall") | $ratio | $(ms "$wc_wall") | $(ms "$ours_cpu") | $(ms "$grep_cpu") |"
+    echo "| ${label[$name]} | $selected | $lines$grep_note | $(ms "$ours_wall") | $(ms "$grep_wall") | $ratio | $(ms "$wc_wall") | $(ms "$floor_wall") | $(ms "$ours_cpu") | $(ms "$grep_cpu") |"
 done
 
 # Peak resident memory (medians): the search over the library against the
@@ -151,3 +157,5 @@ for name in "${names[@]}"; do
     echo "| ${label[$name]} | $peak | $((peak - base_kib)) | $(per_byte $((peak - base_kib))) |"
 done
 echo "| grep -c -i -F (LC_ALL=C), rare keyword | $(cut -d' ' -f3 "$work/times/rare.grepc" | median) | | |"
+floor_peak=$(cut -d' ' -f3 "$work/times/rare.floor" | median)
+echo "| vantorel-floor (read, split, keep) | $floor_peak | $((floor_peak - base_kib)) | $(per_byte $((floor_peak - base_kib))) |"
