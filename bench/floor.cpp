@@ -73,10 +73,18 @@ int main(int argc, char** argv) {
         return 1;
     ::madvise(arena, kArenaSize, MADV_HUGEPAGE);
     gArena = static_cast<char*>(arena);
-    static std::vector<View> records(2 * 100001); // kept like the program's tables, never freed
+    // The records' views, like the program's tables: address space reserved
+    // once, in large pages, touched only where written; never freed.
+    constexpr std::size_t kTexts = 2 * 100001;
+    void* views = ::mmap(nullptr, kTexts * sizeof(View), PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (views == MAP_FAILED)
+        return 1;
+    ::madvise(views, kTexts * sizeof(View), MADV_HUGEPAGE);
+    View* const records = static_cast<View*>(views);
     std::size_t texts = 0;
     const auto keep = [&](const char* data, std::size_t size) {
-        if (size == 0 || data[0] == '-' || texts == records.size())
+        if (size == 0 || data[0] == '-' || texts == kTexts)
             return;
         records[texts++] = {data, size};
     };

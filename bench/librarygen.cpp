@@ -203,7 +203,7 @@ std::string makeTitle(Random& random, const Planted& planted, const FillerShares
     return title;
 }
 
-std::string makeAddress(Random& random) {
+std::string makeAddressOnce(Random& random) {
     const int length = random.between(30, 100);
     std::string address = "http://www.";
     for (int n = random.between(4, 12); n > 0; --n)
@@ -214,6 +214,17 @@ std::string makeAddress(Random& random) {
         address += kPathBytes[static_cast<std::size_t>(
             random.between(0, static_cast<int>(kPathBytes.size()) - 1))];
     return address;
+}
+
+/// An address that holds neither planted Latin keyword, so that a count of
+/// the lines holding one is a count of titles.
+std::string makeAddress(Random& random) {
+    for (;;) {
+        std::string address = makeAddressOnce(random);
+        if (address.find("video") == std::string::npos &&
+            address.find("quokka") == std::string::npos)
+            return address;
+    }
 }
 
 void appendLine(Random& random, std::string& out, std::string_view text) {
