@@ -178,6 +178,20 @@ bool isAscii(std::string_view text) {
     return true;
 }
 
+/// True when the byte at `at` is an A-Z that is the second byte of a
+/// double-byte character, as lower-casing parses [begin, ...): so when an odd
+/// number of bytes 0x81-0xFE stands right before it (the byte before those
+/// ends a character, whatever it is).
+bool isSecondByteCapital(const unsigned char* begin, const unsigned char* at) {
+    if (*at < 'A' || *at > 'Z')
+        return false;
+    std::size_t leads = 0;
+    for (const unsigned char* before = at;
+         before != begin && before[-1] >= 0x81 && before[-1] <= 0xFE; --before)
+        ++leads;
+    return leads % 2 == 1;
+}
+
 /// A test of raw titles that passes every title whose lower-case form holds
 /// the keyword, so that only the titles it passes need lower-casing.
 ///
@@ -228,8 +242,28 @@ public:
     /// How many bytes findIn finds.
     std::size_t needleSize() const { return needle_.size(); }
 
-    /// True when mayOccur's answer for `title` is the answer itself.
-    bool exactFor(std::string_view title) const { return foldCase_ && isAscii(title); }
+    /// True when the keyword is ASCII: then occursIn answers exactly.
+    bool isAsciiKeyword() const { return foldCase_; }
+
+    /// For an ASCII keyword: whether the lower-cased title holds it, found in
+    /// the raw title. Lower-casing turns a byte below 0x80 into a-z only
+    /// when it is an A-Z on its own, never the second byte of a double-byte
+    /// character; such a byte can only be the first of a place found (the
+    /// byte before it is a lead byte, above 0x7F), so a place counts unless
+    /// its first byte is an A-Z second byte.
+    bool occursIn(std::string_view title) const {
+        if (empty_)
+            return false;
+        const unsigned char* begin = bytesOf(title);
+        const unsigned char* end = begin + title.size();
+        for (const unsigned char* at = begin;; ++at) {
+            at = find(at, end, needle_, true);
+            if (at == end)
+                return false;
+            if (!isSecondByteCapital(begin, at))
+                return true;
+        }
+    }
 
 private:
     bool empty_;            // an empty keyword occurs nowhere
@@ -306,8 +340,10 @@ public:
     /// Whether a title that mayMatch is selected: its lower-case form holds
     /// the first keyword and the second, when there is one.
     bool matches(std::string_view title, std::string& scratch) const {
-        if (firstFilter_.exactFor(title) && (!both_ || secondFilter_.exactFor(title)))
-            return true;
+        // ASCII keywords are tested on the raw title; any other keyword on
+        // the title's lower-case form, made once.
+        if (firstFilter_.isAsciiKeyword() && (!both_ || secondFilter_.isAsciiKeyword()))
+            return firstFilter_.occursIn(title) && (!both_ || secondFilter_.occursIn(title));
         cp936::lowerCaseInto(title, scratch);
         return Occurs(firstLower_, scratch) && (!both_ || Occurs(secondLower_, scratch));
     }
