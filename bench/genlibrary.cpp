@@ -10,7 +10,9 @@
 namespace {
 
 int usage(const char* program) {
-    std::fprintf(stderr, "usage: %s DIR [--seed N] [--records N]\n", program);
+    std::fprintf(stderr,
+                 "usage: %s DIR [--seed N] [--records N] [--mix mixed|long|chinese|latin]\n",
+                 program);
     return 2;
 }
 
@@ -25,6 +27,20 @@ int main(int argc, char** argv) {
     vantorel::bench::LibraryOptions options;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
+        if (option == "--mix") {
+            const std::string mix = argv[i + 1];
+            if (mix == "mixed")
+                options.mix = vantorel::bench::TitleMix::Mixed;
+            else if (mix == "long")
+                options.mix = vantorel::bench::TitleMix::LongTitles;
+            else if (mix == "chinese")
+                options.mix = vantorel::bench::TitleMix::MostlyChinese;
+            else if (mix == "latin")
+                options.mix = vantorel::bench::TitleMix::MostlyLatin;
+            else
+                return usage(argv[0]);
+            continue;
+        }
         char* end = nullptr;
         const unsigned long long value = std::strtoull(argv[i + 1], &end, 10);
         if (*end != '\0')

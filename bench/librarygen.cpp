@@ -114,15 +114,39 @@ void appendDoubleByte(Random& random, std::string& out) {
     }
 }
 
+/// How a title mix picks its filler pieces: of ten kinds, those below
+/// `chineseBelow` are Chinese characters, then Latin words up to `latinBelow`,
+/// the rest a digit or a sign.
+struct FillerShares {
+    int chineseBelow = 5;
+    int latinBelow = 9;
+    int shortest = 10;
+    int longest = 80;
+};
+
+FillerShares sharesOf(TitleMix mix) {
+    switch (mix) {
+    case TitleMix::Mixed:
+        break;
+    case TitleMix::LongTitles:
+        return {5, 9, 60, 250};
+    case TitleMix::MostlyChinese:
+        return {9, 10, 10, 80};
+    case TitleMix::MostlyLatin:
+        return {1, 9, 10, 80};
+    }
+    return {};
+}
+
 /// Appends a filler piece of at most `room` bytes (room >= 1).
-void appendFiller(Random& random, std::string& out, int room) {
+void appendFiller(Random& random, std::string& out, int room, const FillerShares& shares = {}) {
     const int kind = random.between(0, 9);
-    if (kind < 5 && room >= 2) { // a run of Chinese characters
+    if (kind < shares.chineseBelow && room >= 2) { // a run of Chinese characters
         for (int n = std::min(random.between(1, 4), room / 2); n > 0; --n)
             appendDoubleByte(random, out);
         return;
     }
-    if (kind < 9) { // a Latin word, apart from the letters before it
+    if (kind < shares.latinBelow) { // a Latin word, apart from the letters before it
         std::string word = spelled(random, random.pick(kWords));
         if (!out.empty() && isAsciiAlnum(out.back()))
             word.insert(0, 1, ' ');
@@ -140,8 +164,8 @@ struct Planted {
     bool chinese = false;
 };
 
-/// A title of 10 to 80 bytes holding the planted keywords.
-std::string makeTitle(Random& random, const Planted& planted) {
+/// A title of the mix's length holding the planted keywords.
+std::string makeTitle(Random& random, const Planted& planted, const FillerShares& shares) {
     std::vector<std::string> keywords;
     if (planted.rare)
         keywords.emplace_back(kRarePlanted);
@@ -152,7 +176,7 @@ std::string makeTitle(Random& random, const Planted& planted) {
     int reserved = 0;
     for (const auto& keyword : keywords)
         reserved += static_cast<int>(keyword.size()) + 1; // room for a separating blank
-    const int length = random.between(10, 80);
+    const int length = random.between(shares.shortest, shares.longest);
     const int fillerLength = std::max(0, length - reserved);
 
     std::string title;
@@ -169,7 +193,7 @@ std::string makeTitle(Random& random, const Planted& planted) {
             continue;
         }
         const std::size_t before = title.size();
-        appendFiller(random, title, fillerLength - filler);
+        appendFiller(random, title, fillerLength - filler, shares);
         filler += static_cast<int>(title.size() - before);
     }
     // Blanks that were reserved but not needed: pad with digits, which do not
@@ -179,7 +203,7 @@ std::string makeTitle(Random& random, const Planted& planted) {
     return title;
 }
 
-std::string makeAddress(Random& random) {
+std::string makeAddressOnce(Random& random) {
     const int length = random.between(30, 100);
     std::string address = "http://www.";
     for (int n = random.between(4, 12); n > 0; --n)
@@ -190,6 +214,17 @@ std::string makeAddress(Random& random) {
         address += kPathBytes[static_cast<std::size_t>(
             random.between(0, static_cast<int>(kPathBytes.size()) - 1))];
     return address;
+}
+
+/// An address that holds neither planted Latin keyword, so that a count of
+/// the lines holding one is a count of titles.
+std::string makeAddress(Random& random) {
+    for (;;) {
+        std::string address = makeAddressOnce(random);
+        if (address.find("video") == std::string::npos &&
+            address.find("quokka") == std::string::npos)
+            return address;
+    }
 }
 
 void appendLine(Random& random, std::string& out, std::string_view text) {
@@ -210,7 +245,8 @@ void appendSkipLine(Random& random, std::string& out) {
 }
 
 /// The records of one link list file.
-std::string makeListFile(Random& random, int records, LibraryFacts* facts) {
+std::string makeListFile(Random& random, int records, LibraryFacts* facts,
+                         const FillerShares& shares) {
     std::string out;
     if (random.oneIn(2))
         appendLine(random, out, "- links");
@@ -226,7 +262,7 @@ std::string makeListFile(Random& random, int records, LibraryFacts* facts) {
             facts->commonAndChinese += planted.common && planted.chinese;
             ++facts->records;
         }
-        appendLine(random, out, makeTitle(random, planted));
+        appendLine(random, out, makeTitle(random, planted, shares));
         if (random.oneIn(200))
             appendSkipLine(random, out);
         appendLine(random, out, makeAddress(random));
@@ -259,7 +295,7 @@ LibraryFacts WriteLibrary(const std::string& dir, const LibraryOptions& options)
     std::string catalog;
     for (int file = 0; file < files; ++file) {
         const int records = options.records / files + (file < options.records % files ? 1 : 0);
-        const std::string bytes = makeListFile(random, records, &facts);
+        const std::string bytes = makeListFile(random, records, &facts, sharesOf(options.mix));
         facts.bytes += bytes.size();
         if (file == 0) {
             writeFile(dir + "vtwzk.txt", bytes);
@@ -275,7 +311,7 @@ LibraryFacts WriteLibrary(const std::string& dir, const LibraryOptions& options)
     writeFile(dir + "vtml.txt", catalog);
     facts.bytes += catalog.size();
 
-    writeFile(dir + "vtsy.txt", makeListFile(random, 10, nullptr));
+    writeFile(dir + "vtsy.txt", makeListFile(random, 10, nullptr, {}));
     return facts;
 }
 

@@ -30,7 +30,7 @@ void searchCase(benchmark::State& bench, std::string_view first, std::string_vie
     bench.counters["matches"] = state.ListCount;
     bench.counters["records"] =
         benchmark::Counter(gFacts.records, benchmark::Counter::kIsIterationInvariantRate);
-    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations() * gFacts.bytes));
+    bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(gFacts.bytes));
 }
 
 void BM_SearchRareLatinWrongCase(benchmark::State& bench) {

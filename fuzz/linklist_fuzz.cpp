@@ -3,8 +3,9 @@
 // The first input byte says how the file is read, the rest is the file:
 //   bit 0     ReadLinkListFile from a cursor at the table's end (bit 1 set:
 //             one entry earlier), else LoadHomeList
-//   bit 2     a skip line goes before the bytes, so long that the reader's
-//             256 KiB block ends (byte >> 3) bytes into them
+//   bit 2     a skip line goes before the bytes, so long that the first
+//             256 KiB of the file end (byte >> 3) bytes into them, where a
+//             reader that reads in blocks of that size would cut
 // Whatever the bytes, the records read must be exactly those of the model in
 // fuzzsupport.h, and the counters must say so.
 

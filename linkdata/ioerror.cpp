@@ -1,5 +1,7 @@
 #include "ioerror.h"
 
+#include "linkrecord.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -53,6 +55,16 @@ int InOutError::codeFromErrno(int err, const std::string& path) {
     default:
         return kReadFaultCode;
     }
+}
+
+LoadError TooManyError(std::string_view things, std::string_view fileName) {
+    return LoadError("Too many " + std::string(things) + " in " + std::string(fileName) +
+                     " (at most " + std::to_string(LinkTable::kLastIndex) + ")");
+}
+
+LoadError LineTooLongError(std::string_view fileName) {
+    return LoadError("Line too long in " + std::string(fileName) + " (at most " +
+                     std::to_string(TextStore::kLongestText) + " bytes)");
 }
 
 } // namespace vantorel

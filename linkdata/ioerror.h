@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vantorel {
 
@@ -28,6 +29,13 @@ public:
 private:
     int code_;
 };
+
+/// A load went past the end of a table: "Too many <things> in <file> (at most 100000)".
+LoadError TooManyError(std::string_view things, std::string_view fileName);
+
+/// A line of a data file is longer than a text may be: "Line too long in
+/// <file> (at most 4294967295 bytes)".
+LoadError LineTooLongError(std::string_view fileName);
 
 /// The error numbers that have messages of their own.
 inline constexpr int kFileNotFoundCode = 2;

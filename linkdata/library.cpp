@@ -1,9 +1,10 @@
 #include "library.h"
 
 #include "codepage/cp936.h"
+#include "datafile.h"
 #include "ioerror.h"
+#include "linesplitter.h"
 #include "linklistfile.h"
-#include "textfile.h"
 #include "titlewatch.h"
 
 #include <algorithm>
@@ -36,19 +37,28 @@ void LoadCatalog(LinkState& state) {
     state.LabelCursor = 0;
     const std::string catalogPath = state.ProgramDir + kCatalogFileName;
     if (FileExists(catalogPath)) {
-        TextFile file(catalogPath);
-        while (!file.atEnd()) {
-            file.readLine(state.LineBuffer);
-            std::erase(state.LineBuffer, ' ');
-            if (state.LineBuffer.empty())
+        // Read whole like every data file; a name is its line with the
+        // blanks removed in place, a view like a record's texts.
+        LinkTable::Fill fill(state.CatalogTable);
+        const std::span<char> bytes = ReadDataFile(catalogPath, fill);
+        LineSplitter lines(bytes.data(), bytes.size());
+        while (!lines.atEnd()) {
+            const std::string_view line = lines.next().text;
+            char* const text = const_cast<char*>(line.data());
+            const std::string_view name(
+                text, static_cast<std::size_t>(std::remove(text, text + line.size(), ' ') - text));
+            state.LineBuffer.assign(name);
+            if (name.empty())
                 continue;
+            if (name.size() > TextStore::kLongestText)
+                throw LineTooLongError(kCatalogFileName);
             if (state.LabelCursor == LinkTable::kLastIndex)
-                throw LoadError(std::string("Too many catalog names in ") + kCatalogFileName +
-                                " (at most " + std::to_string(LinkTable::kLastIndex) + ")");
+                throw TooManyError("catalog names", kCatalogFileName);
             ++state.LabelCursor;
-            state.CatalogTable.set(state.LabelCursor, &LinkRecord::Title, state.LineBuffer);
+            fill.bind(state.LabelCursor, &LinkRecord::Title, name);
+            fill.bind(state.LabelCursor, &LinkRecord::Address, {});
+            fill.complete(state.LabelCursor);
         }
-        file.close();
     }
     state.CatalogCount = state.LabelCursor;
 }
@@ -58,6 +68,7 @@ void LoadLibrary(LinkState& state) {
 }
 
 void LoadLibraryWatched(LinkState& state, TitleWatch* watch) {
+    LinkTable::Fill fill(state.LibraryTable); // one load of all the files
     state.RecordCursor = 1;
     ReadLinkListFileWatched(state, state.ProgramDir + kLibraryFileName, state.LibraryTable, watch);
     for (state.LabelCursor = 1; state.LabelCursor <= state.CatalogCount; ++state.LabelCursor) {

@@ -1,8 +1,28 @@
+// The link list reader.
+//
+// Method: a file is read whole into the table's arena (ReadDataFile), split
+// into lines by LineSplitter, and each record's title and address become
+// views of their lines there; nothing is copied line by line. A skip line
+// passes through the record's slot, as the record's texts are overwritten in
+// place until the accepted line replaces them; a view costs no more than the
+// test that passes it over.
+//
+// Invariants: RecordCursor advances only after a record's address, and the
+// table is told (Fill::complete) that the record is whole; the bytes stay
+// where they are until the table's next load but one, and the table copies
+// out what a shorter load leaves behind.
+//
+// Decided by: vantorel-benchmarks (BM_Search*, BM_LoadHomeList) and the
+// whole-process figures of bench/compare.sh. Must stay green: linkdata_tests
+// (linklistfile_test, badinput_test, linesplitter_test, library_test) and
+// the linklist, library and search fuzz targets.
+
 #include "linklistfile.h"
 
 #include "codepage/cp936.h"
+#include "datafile.h"
 #include "ioerror.h"
-#include "textfile.h"
+#include "linesplitter.h"
 #include "titlewatch.h"
 
 namespace vantorel {
@@ -13,37 +33,6 @@ bool isSkipLine(std::string_view line) {
     return line.empty() || line.front() == '-';
 }
 
-/// The text a field of a record is read into: text `field` of entry `index`
-/// of `table`, or nothing when the record would not fit into the table.
-struct FieldSlot {
-    LinkTable* table;
-    int index;
-    LinkTable::Field field;
-
-    void put(std::string_view line) const {
-        if (table != nullptr)
-            table->set(index, field, line);
-    }
-};
-
-/// Reads lines until one is not a skip line and puts it into `slot`; false
-/// when the file ends first. Either way the slot ends up holding the last line
-/// read, so a record cut off by the end of the file stays in the table as
-/// read. `line` is left viewing the text in the file's buffer, until the next read.
-bool readField(TextFile& file, const FieldSlot& slot, std::string_view& line) {
-    if (file.atEnd()) // also a Ctrl-Z where the address line would begin
-        return false;
-    line = file.readLineView();
-    while (isSkipLine(line)) {
-        slot.put(line); // before atEnd, which may read the next block over it
-        if (file.atEnd())
-            return false;
-        line = file.readLineView();
-    }
-    slot.put(line);
-    return true;
-}
-
 /// The file's name as the user knows it, relative to the program's folder,
 /// in code page 936 like every message.
 std::string shownName(const LinkState& state, const std::string& fileName) {
@@ -51,6 +40,48 @@ std::string shownName(const LinkState& state, const std::string& fileName) {
         return cp936::fromUtf8(fileName.substr(state.ProgramDir.size()));
     return cp936::fromUtf8(fileName);
 }
+
+/// Reads the records of one file's lines into a table.
+class RecordReader {
+public:
+    RecordReader(LinkState& state, const std::string& fileName, LinkTable::Fill& fill,
+                 LineSplitter& lines)
+        : state_(state), fileName_(fileName), fill_(fill), lines_(lines) {}
+
+    /// Reads lines until one is not a skip line and puts it into text
+    /// `field` of the record at RecordCursor; false when the file ends first.
+    /// Either way the text ends up holding the last line read, so a record
+    /// cut off by the end of the file stays in the table as read. A record
+    /// that would not fit is read into nothing.
+    bool readField(LinkTable::Field field, LineSplitter::Line& line) {
+        if (lines_.atEnd()) // also a Ctrl-Z where the line would begin
+            return false;
+        line = lines_.next();
+        while (isSkipLine(line.text)) {
+            put(field, line.text);
+            if (lines_.atEnd())
+                return false;
+            line = lines_.next();
+        }
+        put(field, line.text);
+        return true;
+    }
+
+    bool fits() const { return state_.RecordCursor <= LinkTable::kLastIndex; }
+
+private:
+    void put(LinkTable::Field field, std::string_view text) {
+        if (text.size() > TextStore::kLongestText)
+            throw LineTooLongError(shownName(state_, fileName_));
+        if (fits())
+            fill_.bind(state_.RecordCursor, field, text);
+    }
+
+    LinkState& state_;
+    const std::string& fileName_;
+    LinkTable::Fill& fill_;
+    LineSplitter& lines_;
+};
 
 } // namespace
 
@@ -60,31 +91,29 @@ void ReadLinkListFile(LinkState& state, const std::string& fileName, LinkTable& 
 
 void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
                              TitleWatch* watch) {
-    TextFile file(fileName);
-    std::uint64_t blocksShown = 0; // to the watch
-    while (!file.atEnd()) {
+    LinkTable::Fill fill(table);
+    const std::span<char> bytes = ReadDataFile(fileName, fill);
+    if (watch)
+        watch->fileRead({bytes.data(), bytes.size()});
+    LineSplitter lines(bytes.data(), bytes.size());
+    RecordReader reader(state, fileName, fill, lines);
+    while (!lines.atEnd()) {
         // A record that would not fit is read into nothing, and is an error
         // once it is complete.
-        const bool fits = state.RecordCursor <= LinkTable::kLastIndex;
-        LinkTable* target = fits ? &table : nullptr;
-        std::string_view line;
-        if (!readField(file, {target, state.RecordCursor, &LinkRecord::Title}, line))
+        const bool fits = reader.fits();
+        LineSplitter::Line line;
+        if (!reader.readField(&LinkRecord::Title, line))
             break; // the file ended inside the record
-        if (watch && file.blocksRead() != blocksShown) {
-            blocksShown = file.blocksRead();
-            watch->blockRead(file.block());
-        }
-        const bool wanted = watch && watch->wants(line);
-        if (!readField(file, {target, state.RecordCursor, &LinkRecord::Address}, line))
+        const bool wanted = watch && watch->wants(line.text, line.asRead);
+        if (!reader.readField(&LinkRecord::Address, line))
             break;
         if (!fits)
-            throw LoadError("Too many links in " + shownName(state, fileName) + " (at most " +
-                            std::to_string(LinkTable::kLastIndex) + ")");
+            throw TooManyError("links", shownName(state, fileName));
         if (wanted)
             watch->note(state.RecordCursor);
+        fill.complete(state.RecordCursor);
         ++state.RecordCursor;
     }
-    file.close();
 }
 
 void LoadHomeList(LinkState& state, LinkTable& table) {

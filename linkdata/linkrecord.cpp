@@ -1,7 +1,9 @@
 #include "linkrecord.h"
 
+#include <algorithm>
 #include <cassert>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 
 namespace vantorel {
@@ -15,9 +17,18 @@ namespace {
 constexpr std::size_t kOrdinaryPart = 64 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
 
+// An arena keeps the memory of the load before last for the next load, up
+// to twice what the last load took: a library read again and again reuses
+// its pages, while the pages of an unusually large one go back to the
+// system once two later loads needed far less.
+constexpr std::size_t kArenaKeptAtLeast = 2 * 1024 * 1024;
+
+constexpr LinkTable::Field kFields[] = {&LinkRecord::Title, &LinkRecord::Address,
+                                        &LinkRecord::Spare};
+
 } // namespace
 
-// Entries are never destroyed one by one: their texts' bytes belong to the store.
+// Entries are never destroyed one by one: their texts' bytes belong to the table.
 static_assert(std::is_trivially_destructible_v<LinkRecord>);
 
 LinkTable::LinkTable()
@@ -31,11 +42,59 @@ const LinkRecord& LinkTable::operator[](int index) const {
     return records_[index];
 }
 
-void LinkTable::set(int index, Field field, std::string_view bytes) {
+void LinkTable::createUpTo(int index) {
     assert(index >= 0 && index <= kLastIndex);
     for (; created_ <= index; ++created_)
         new (records_ + created_) LinkRecord();
-    texts_.assign(records_[index].*field, bytes);
+}
+
+void LinkTable::set(int index, Field field, std::string_view bytes) {
+    texts_.assign(entry(index).*field, bytes);
+}
+
+std::size_t LinkTable::heldBytes() const {
+    return texts_.heldBytes() + arenas_[0].heldBytes() + arenas_[1].heldBytes();
+}
+
+void LinkTable::startArena() {
+    const std::size_t lastLoad = arenas_[current_].used();
+    current_ = 1 - current_;
+    arenas_[current_].reset(std::max(2 * lastLoad, kArenaKeptAtLeast));
+    switched_ = true;
+}
+
+void LinkTable::keepUnwrittenTexts() {
+    // Entries 1..writtenBelow_-1 view the new arena or are empty; the rest
+    // may still view the arena of the load before, which the next load reuses.
+    const TextArena& old = arenas_[1 - current_];
+    for (int index = std::max(writtenBelow_, 0); index < created_; ++index)
+        for (const Field field : kFields) {
+            LinkText& text = records_[index].*field;
+            if (text.size_ != 0 && old.holds(text.data_))
+                texts_.assign(text, text.view());
+        }
+}
+
+LinkTable::Fill::Fill(LinkTable& table) : table_(table), outermost_(!table.filling_) {
+    if (!outermost_)
+        return;
+    table_.filling_ = true;
+    table_.switched_ = false;
+    table_.writtenBelow_ = 1;
+}
+
+LinkTable::Fill::~Fill() {
+    if (!outermost_)
+        return;
+    if (table_.switched_)
+        table_.keepUnwrittenTexts();
+    table_.filling_ = false;
+}
+
+TextArena& LinkTable::Fill::arena() {
+    if (!table_.switched_)
+        table_.startArena();
+    return table_.arenas_[table_.current_];
 }
 
 } // namespace vantorel

@@ -2,7 +2,12 @@
 
 #include "linktext.h"
 #include "pagememory.h"
+#include "textarena.h"
 
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 namespace vantorel {
@@ -21,7 +26,14 @@ struct LinkRecord {
 /// only touches memory for entries that have been written: the storage is
 /// reserved once for all entries (so it never moves) and entries come into
 /// being on their first write. Entries that were never written read as empty.
-/// The texts' bytes are the table's own, kept in its TextStore.
+///
+/// The texts' bytes are the table's own. A load (a Fill) reads its files
+/// whole into one of the table's two arenas and makes the records views of
+/// their lines, so that nothing is copied line by line. The next load uses
+/// the other arena; when a load ends, the texts of records it did not
+/// overwrite that still view the arena it did not use are copied into the
+/// table's TextStore, so that the arena is free for the load after. Texts
+/// set one by one are copies in the TextStore too.
 class LinkTable {
 public:
     static constexpr int kLastIndex = 100000;
@@ -34,15 +46,72 @@ public:
     /// Entry `index` for reading; an entry never written is an empty record.
     const LinkRecord& operator[](int index) const;
 
-    /// Makes text `field` of entry `index` (0..kLastIndex) hold `bytes`,
-    /// which may view any text, of this table or another.
+    /// Makes text `field` of entry `index` (0..kLastIndex) hold a copy of
+    /// `bytes`, which may view any text, of this table or another.
     void set(int index, Field field, std::string_view bytes);
 
+    /// Bytes of memory that the table's texts hold (not its entries): what a
+    /// load leaves resident. It drops again once later loads need far less.
+    std::size_t heldBytes() const;
+
+    /// One load into the table, from its start to its end (also by an
+    /// exception). Fills nest: a Fill made while another one of the same
+    /// table is open is part of it.
+    class Fill {
+    public:
+        explicit Fill(LinkTable& table);
+        ~Fill();
+        Fill(const Fill&) = delete;
+        Fill& operator=(const Fill&) = delete;
+
+        /// Where the load puts its bytes; the first call of a load makes
+        /// the other arena the load's, forgetting what it held.
+        TextArena& arena();
+
+        /// Makes text `field` of entry `index` (0..kLastIndex) view `bytes`,
+        /// which lie in arena() or are empty. Throws std::length_error for
+        /// more than TextStore::kLongestText bytes, leaving the text as it was.
+        void bind(int index, Field field, std::string_view bytes) {
+            assert(bytes.empty() ||
+                   (table_.switched_ && table_.arenas_[table_.current_].holds(bytes.data())));
+            if (bytes.size() > TextStore::kLongestText)
+                throw std::length_error("Line too long");
+            LinkText& text = table_.entry(index).*field;
+            table_.texts_.letGo(text);
+            text.data_ = bytes.data();
+            text.size_ = static_cast<std::uint32_t>(bytes.size());
+        }
+
+        /// Entry `index` has all its texts written by this load.
+        void complete(int index) {
+            if (index == table_.writtenBelow_)
+                ++table_.writtenBelow_;
+        }
+
+    private:
+        LinkTable& table_;
+        bool outermost_;
+    };
+
 private:
+    LinkRecord& entry(int index) {
+        if (index >= created_)
+            createUpTo(index);
+        return records_[index];
+    }
+    void createUpTo(int index);
+    void startArena();
+    void keepUnwrittenTexts();
+
     PageReservation storage_; ///< entries 0..kLastIndex
     LinkRecord* records_ = nullptr;
     int created_ = 0; ///< entries 0..created_-1 exist
     TextStore texts_;
+    TextArena arenas_[2];
+    int current_ = 0;       ///< the arena of the last load
+    bool filling_ = false;  ///< a Fill is open
+    bool switched_ = false; ///< the open Fill has taken its arena
+    int writtenBelow_ = 1;  ///< the open Fill wrote every entry 1..writtenBelow_-1
 };
 
 } // namespace vantorel

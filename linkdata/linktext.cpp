@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -28,6 +29,10 @@ constexpr std::size_t kFirstChunkOrdinaryPart = 64 * 1024;
 } // namespace
 
 TextStore::~TextStore() {
+    unpoisonAll();
+}
+
+void TextStore::unpoisonAll() {
 #if defined(__SANITIZE_ADDRESS__)
     // The chunks' addresses may be mapped again later, by anyone.
     for (const auto& chunk : chunks_) {
@@ -49,28 +54,52 @@ std::size_t TextStore::classOf(std::size_t capacity) {
     return kLargestFine / kGranule + static_cast<std::size_t>(std::countr_zero(capacity)) - 10;
 }
 
+bool TextStore::holds(const LinkText& text) const {
+    if (text.size_ == 0) // an empty text holds no block
+        return false;
+    for (const auto& chunk : chunks_)
+        if (std::greater_equal<>{}(text.data_, chunk->data()) &&
+            std::less<>{}(text.data_, chunk->data() + chunk->size()))
+            return true;
+    return false;
+}
+
 void TextStore::assign(LinkText& text, std::string_view bytes) {
     if (bytes.size() > kLongestText)
         throw std::length_error("Line too long (at most " + std::to_string(kLongestText) +
                                 " bytes)");
     const std::size_t capacity = capacityFor(bytes.size());
-    const std::size_t held = capacityFor(text.size_);
-    if (capacity == held) {
-        if (!bytes.empty())
-            std::memmove(text.data_, bytes.data(), bytes.size());
+    const std::size_t held = holds(text) ? capacityFor(text.size_) : 0;
+    if (held != 0 && capacity == held) {
+        std::memmove(const_cast<char*>(text.data_), bytes.data(), bytes.size());
     } else {
         // The new block is filled before the old one is given up, since
         // `bytes` may lie in it.
         char* block = capacity == 0 ? nullptr : allocate(capacity);
         if (!bytes.empty())
             std::memcpy(block, bytes.data(), bytes.size());
-        release(text.data_, held);
+        if (held != 0)
+            release(const_cast<char*>(text.data_), held);
         text.data_ = block;
     }
     text.size_ = static_cast<std::uint32_t>(bytes.size());
 }
 
+void TextStore::letGoHeld(const LinkText& text) {
+    if (holds(text))
+        release(const_cast<char*>(text.data_), capacityFor(text.size_));
+}
+
+std::size_t TextStore::heldBytes() const {
+    std::size_t held = 0;
+    for (const auto& chunk : chunks_)
+        held += chunk == chunks_.back() ? static_cast<std::size_t>(next_ - chunk->data())
+                                        : chunk->size();
+    return held;
+}
+
 char* TextStore::allocate(std::size_t capacity) {
+    ++blocks_;
     char*& given = free_[classOf(capacity)];
     if (given != nullptr) {
         char* block = given;
@@ -99,6 +128,16 @@ void TextStore::release(char* block, std::size_t capacity) {
     given = block;
     // The link stays readable; the rest of the block may be read by no one.
     VANTOREL_POISON(block + sizeof given, capacity - sizeof given);
+    if (--blocks_ == 0)
+        giveBackAll();
+}
+
+void TextStore::giveBackAll() {
+    // Texts copied from an unusually large load are not held for good.
+    unpoisonAll();
+    free_ = {};
+    chunks_.clear();
+    next_ = end_ = nullptr;
 }
 
 } // namespace vantorel

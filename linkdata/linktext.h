@@ -13,11 +13,12 @@
 
 namespace vantorel {
 
-/// One text of a link table entry: bytes held in the table's TextStore.
+/// One text of a link table entry: a view of bytes that its table keeps,
+/// in the file bytes the table read or in its TextStore.
 ///
-/// It reads like a string view. Only the store that holds its bytes writes
-/// it, so it cannot be copied or assigned; an empty text holds no block.
-/// It takes 12 bytes (a table has 300003 of them): its length is 32 bits.
+/// It reads like a string view. Only its table writes it, so it cannot be
+/// copied or assigned. It takes 12 bytes (a table has 300003 of them): its
+/// length is 32 bits.
 #pragma pack(push, 4)
 class LinkText {
 public:
@@ -44,21 +45,21 @@ public:
 
 private:
     friend class TextStore;
-    char* data_ = nullptr;
+    friend class LinkTable;
+    const char* data_ = nullptr;
     std::uint32_t size_ = 0;
 };
 #pragma pack(pop)
 static_assert(sizeof(LinkText) == 12);
 
-/// The bytes of the texts of one table.
+/// The bytes of the texts of one table that are not views of the files it
+/// read: texts set one by one, and texts of earlier loads kept beyond the
+/// records of a later, shorter one.
 ///
 /// Blocks come from large reserved chunks in sizes of a few classes; a text
 /// rewritten with a length of its block's class keeps its block, and a
-/// block given up is kept for the next text of its class. Nothing goes back
-/// to the system before the store ends, which suits tables that live as
-/// long as the program: a table refilled with the same files reuses its
-/// memory, and filling one takes a few large pages instead of a heap
-/// allocation per text.
+/// block given up is kept for the next text of its class. Once no text is
+/// held, the chunks go back to the system.
 class TextStore {
 public:
     TextStore() = default;
@@ -69,10 +70,24 @@ public:
     /// The longest text a store holds.
     static constexpr std::size_t kLongestText = UINT32_MAX;
 
-    /// Makes `text`, which this store holds or which is empty, hold `bytes`.
-    /// `bytes` may view any text, `text` itself included. Throws
-    /// std::length_error for more than kLongestText bytes, leaving `text` as it was.
+    /// Makes `text` hold a copy of `bytes` in this store. `bytes` may view
+    /// any text, `text` itself included; a block of this store that `text`
+    /// held is given up. Throws std::length_error for more than
+    /// kLongestText bytes, leaving `text` as it was.
     void assign(LinkText& text, std::string_view bytes);
+
+    /// Gives up the block of `text` when this store holds it; `text` is then
+    /// to be written by its owner.
+    void letGo(const LinkText& text) {
+        if (!chunks_.empty())
+            letGoHeld(text);
+    }
+
+    /// True when `text`'s bytes lie in this store.
+    bool holds(const LinkText& text) const;
+
+    /// Bytes of the chunks handed out to texts since they were last given back.
+    std::size_t heldBytes() const;
 
 private:
     static constexpr std::size_t kGranule = 8;
@@ -83,12 +98,16 @@ private:
     static std::size_t classOf(std::size_t capacity);
     char* allocate(std::size_t capacity);
     void release(char* block, std::size_t capacity);
+    void letGoHeld(const LinkText& text);
+    void giveBackAll();
+    void unpoisonAll();
 
     /// Per class, the blocks given up, linked through their first bytes.
     std::array<char*, kClasses> free_{};
     char* next_ = nullptr; ///< the free room of the newest chunk
     char* end_ = nullptr;
     std::vector<std::unique_ptr<PageReservation>> chunks_;
+    std::size_t blocks_ = 0; ///< blocks held by texts
 };
 
 } // namespace vantorel

@@ -1,5 +1,6 @@
 #include "pagememory.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <new>
@@ -37,6 +38,13 @@ PageReservation::PageReservation(std::size_t size, std::size_t ordinaryPart) {
         ::munmap(reinterpret_cast<void*>(start + size_), begin + reserved - (start + size_));
     ::madvise(reinterpret_cast<void*>(large), start + size_ - large, MADV_HUGEPAGE);
     data_ = reinterpret_cast<char*>(start);
+}
+
+void PageReservation::giveBack(std::size_t from, std::size_t to) {
+    const std::uintptr_t begin = roundUp(reinterpret_cast<std::uintptr_t>(data_) + from, 4096);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(data_) + std::min(to, size_);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 PageReservation::~PageReservation() {

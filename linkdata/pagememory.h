@@ -22,6 +22,10 @@ public:
     char* data() const { return data_; }
     std::size_t size() const { return size_; }
 
+    /// Gives the pages from byte `from` (rounded up to a page) to byte
+    /// `to` back to the system; they read as zeros when touched again.
+    void giveBack(std::size_t from, std::size_t to);
+
 private:
     char* data_ = nullptr;
     std::size_t size_ = 0; ///< bytes mapped from data_

@@ -1,8 +1,40 @@
+// The keyword search: SelectByKeywords over a loaded library, and
+// SearchLibrary, which tests each title while the library is read.
+//
+// Method. A title is selected when its lower-cased form holds the lower-cased
+// keyword (and the second one). Lower-casing every title would cost a copy
+// per title, so a KeywordFilter first tests the raw title: an ASCII keyword
+// is looked for with A-Z read as a-z (exact for an ASCII title); any other
+// keyword by its longest run of bytes that lower-casing cannot have written
+// (a byte after a byte that begins no double-byte lower-case form, other
+// than a-z, and a first byte that lower-casing never writes). Only titles it
+// passes are lower-cased and tested plainly. SearchLibrary goes further: each
+// file lies whole in the library's arena, and FilterAhead looks for the
+// filter's bytes through the file from one place found to the next, ahead of
+// the titles, so where a keyword is rare a title costs one comparison.
+// Places are found with a SIMD test of the needle's first and last bytes
+// (findEnds) and then compared; when the comparisons cost more than a few
+// times the bytes passed (a needle like "aaa...b...aaa" in a title of "a"s),
+// the rest is searched in linear time (KMP with case folding, or memmem's
+// two-way algorithm), so a search stays linear in the bytes read.
+//
+// Invariants. Titles are views of their lines in the file's bytes, or of
+// those bytes compacted in place (a line with a lone CR: then asRead is
+// false and the title is tested on its own, never through the look-ahead);
+// the bytes of a title that is as read never change, so a place found ahead
+// stays true. A found place counts for a title only when the whole needle
+// lies inside it. Empty keywords select nothing.
+//
+// Decided by: vantorel-benchmarks (BM_Search*), bench/compare.sh (whole
+// process against grep) and vantorel-windowbench (BM_EnterToList). Must
+// stay green: linkdata_tests, above all search_reference_test (the plain
+// definition computed apart), search_test and badinput_test (OddKeywords),
+// and the search fuzz target.
+
 #include "search.h"
 
 #include "codepage/cp936.h"
 #include "library.h"
-#include "textfile.h"
 #include "titlewatch.h"
 
 #include <cstring>
@@ -57,6 +89,35 @@ const unsigned char* findEnds(const unsigned char* from, const unsigned char* to
     return to;
 }
 
+/// The first place in [from, to) where `needle` stands, in linear time
+/// (Knuth-Morris-Pratt); with `foldCase`, A-Z in the text count as a-z.
+const unsigned char* findLinear(const unsigned char* from, const unsigned char* to,
+                                std::string_view needle, bool foldCase) {
+    if (!foldCase) {
+        const void* found =
+            ::memmem(from, static_cast<std::size_t>(to - from), needle.data(), needle.size());
+        return found ? static_cast<const unsigned char*>(found) : to;
+    }
+    const auto* wanted = reinterpret_cast<const unsigned char*>(needle.data());
+    const std::size_t size = needle.size();
+    std::vector<std::size_t> fallback(size + 1, 0); // longest proper border of wanted[0..i)
+    for (std::size_t i = 1, border = 0; i < size; ++i) {
+        while (border > 0 && wanted[i] != wanted[border])
+            border = fallback[border];
+        if (wanted[i] == wanted[border])
+            ++border;
+        fallback[i + 1] = border;
+    }
+    for (std::size_t matched = 0; from < to; ++from) {
+        const unsigned char byte = foldAscii(*from);
+        while (matched > 0 && byte != wanted[matched])
+            matched = fallback[matched];
+        if (byte == wanted[matched] && ++matched == size)
+            return from + 1 - size;
+    }
+    return to;
+}
+
 /// The first place in [from, to) where the bytes of `needle`, which is not
 /// empty, stand; `to` when there is none. With `foldCase`, A-Z in the text
 /// count as a-z (`needle` then holds no A-Z).
@@ -72,20 +133,28 @@ const unsigned char* find(const unsigned char* from, const unsigned char* to,
     };
     const unsigned char first = wanted[0];
     const unsigned char last = wanted[size - 1];
+    // Bytes compared after the prefilter, against a budget that grows with
+    // the bytes passed: past it, the prefilter is not ruling places out.
+    const unsigned char* const start = from;
+    std::size_t compared = 0;
     for (;; ++from) {
         from = findEnds(from, lastStart + 1, size - 1, first, maskFor(first), last, maskFor(last));
         if (from > lastStart)
             return to;
+        std::size_t i = 1;
         if (!foldCase) {
             if (std::memcmp(from + 1, wanted + 1, size - 1) == 0)
                 return from;
+            i = size; // memcmp may have looked at all of them
         } else {
-            std::size_t i = 1;
             while (i < size && foldAscii(from[i]) == wanted[i])
                 ++i;
             if (i == size)
                 return from;
         }
+        compared += i;
+        if (compared > 4 * static_cast<std::size_t>(from - start) + 2 * size + 256)
+            return findLinear(from + 1, to, needle, foldCase);
     }
 }
 
@@ -107,6 +176,20 @@ bool isAscii(std::string_view text) {
         if (static_cast<unsigned char>(byte) >= 0x80)
             return false;
     return true;
+}
+
+/// True when the byte at `at` is an A-Z that is the second byte of a
+/// double-byte character, as lower-casing parses [begin, ...): so when an odd
+/// number of bytes 0x81-0xFE stands right before it (the byte before those
+/// ends a character, whatever it is).
+bool isSecondByteCapital(const unsigned char* begin, const unsigned char* at) {
+    if (*at < 'A' || *at > 'Z')
+        return false;
+    std::size_t leads = 0;
+    for (const unsigned char* before = at;
+         before != begin && before[-1] >= 0x81 && before[-1] <= 0xFE; --before)
+        ++leads;
+    return leads % 2 == 1;
 }
 
 /// A test of raw titles that passes every title whose lower-case form holds
@@ -159,8 +242,28 @@ public:
     /// How many bytes findIn finds.
     std::size_t needleSize() const { return needle_.size(); }
 
-    /// True when mayOccur's answer for `title` is the answer itself.
-    bool exactFor(std::string_view title) const { return foldCase_ && isAscii(title); }
+    /// True when the keyword is ASCII: then occursIn answers exactly.
+    bool isAsciiKeyword() const { return foldCase_; }
+
+    /// For an ASCII keyword: whether the lower-cased title holds it, found in
+    /// the raw title. Lower-casing turns a byte below 0x80 into a-z only
+    /// when it is an A-Z on its own, never the second byte of a double-byte
+    /// character; such a byte can only be the first of a place found (the
+    /// byte before it is a lead byte, above 0x7F), so a place counts unless
+    /// its first byte is an A-Z second byte.
+    bool occursIn(std::string_view title) const {
+        if (empty_)
+            return false;
+        const unsigned char* begin = bytesOf(title);
+        const unsigned char* end = begin + title.size();
+        for (const unsigned char* at = begin;; ++at) {
+            at = find(at, end, needle_, true);
+            if (at == end)
+                return false;
+            if (!isSecondByteCapital(begin, at))
+                return true;
+        }
+    }
 
 private:
     bool empty_;            // an empty keyword occurs nowhere
@@ -168,15 +271,15 @@ private:
     bool foldCase_ = false; // needle_ is the whole keyword, bytes below 0x80 only
 };
 
-/// KeywordFilter::mayOccur for titles that lie in a block of a file, asked
-/// in the order of the file. The block is searched ahead once, from one
-/// place found to the next, instead of title by title: where the keyword
-/// is rare, most titles are passed over with one comparison.
+/// KeywordFilter::mayOccur for titles that lie in a file's bytes, asked in
+/// the order of the file. The bytes are searched ahead once, from one place
+/// found to the next, instead of title by title: where the keyword is rare,
+/// most titles are passed over with one comparison.
 class FilterAhead {
 public:
     explicit FilterAhead(const KeywordFilter& filter) : filter_(filter) {}
 
-    /// Starts on the block `bytes`.
+    /// Starts on the file's bytes `bytes`.
     void restart(std::string_view bytes) {
         end_ = bytesOf(bytes) + bytes.size();
         next_ = nullptr;
@@ -213,7 +316,7 @@ public:
         return firstFilter_.mayOccur(title) && (!both_ || secondFilter_.mayOccur(title));
     }
 
-    /// mayMatch for titles in a block of a file, in the order of the file.
+    /// mayMatch for titles in a file's bytes, in the order of the file.
     class Ahead {
     public:
         explicit Ahead(const Keywords& keywords)
@@ -237,8 +340,10 @@ public:
     /// Whether a title that mayMatch is selected: its lower-case form holds
     /// the first keyword and the second, when there is one.
     bool matches(std::string_view title, std::string& scratch) const {
-        if (firstFilter_.exactFor(title) && (!both_ || secondFilter_.exactFor(title)))
-            return true;
+        // ASCII keywords are tested on the raw title; any other keyword on
+        // the title's lower-case form, made once.
+        if (firstFilter_.isAsciiKeyword() && (!both_ || secondFilter_.isAsciiKeyword()))
+            return firstFilter_.occursIn(title) && (!both_ || secondFilter_.occursIn(title));
         cp936::lowerCaseInto(title, scratch);
         return Occurs(firstLower_, scratch) && (!both_ || Occurs(secondLower_, scratch));
     }
@@ -251,13 +356,35 @@ private:
     bool both_;
 };
 
-/// Appends record `index` of the library to the results at LabelCursor.
-void addResult(LinkState& state, std::int32_t index) {
-    const LinkRecord& record = state.LibraryTable[index];
-    state.ResultTable.set(state.LabelCursor, &LinkRecord::Title, record.Title);
-    state.ResultTable.set(state.LabelCursor, &LinkRecord::Address, record.Address);
-    ++state.LabelCursor;
-}
+/// Writes the selected records into ResultTable from index 1, as copies in
+/// its own arena (a later load of the library reuses the library's bytes),
+/// with LabelCursor as the next free index; finish() leaves the counters as
+/// a selection does.
+class ResultWriter {
+public:
+    explicit ResultWriter(LinkState& state) : state_(state), fill_(state.ResultTable) {
+        state_.LabelCursor = 1;
+    }
+
+    /// Appends library record `index` to the results.
+    void add(std::int32_t index) {
+        const LinkRecord& record = state_.LibraryTable[index];
+        TextArena& arena = fill_.arena();
+        fill_.bind(state_.LabelCursor, &LinkRecord::Title, arena.append(record.Title));
+        fill_.bind(state_.LabelCursor, &LinkRecord::Address, arena.append(record.Address));
+        fill_.complete(state_.LabelCursor);
+        ++state_.LabelCursor;
+    }
+
+    void finish() {
+        state_.RecordCursor = 1;
+        state_.ListCount = state_.LabelCursor - 1;
+    }
+
+private:
+    LinkState& state_;
+    LinkTable::Fill fill_;
+};
 
 /// Notes the records whose titles match while the library is read: each
 /// title is tested right after it was read, while its bytes are still at
@@ -266,15 +393,9 @@ class Matches final : public TitleWatch {
 public:
     explicit Matches(const Keywords& keywords) : keywords_(keywords), ahead_(keywords) {}
 
-    void blockRead(std::string_view bytes) override {
-        block_ = bytes;
-        ahead_.restart(bytes);
-    }
-    bool wants(std::string_view title) override {
-        const bool inBlock =
-            std::less_equal<>{}(block_.data(), title.data()) &&
-            std::less_equal<>{}(title.data() + title.size(), block_.data() + block_.size());
-        return (inBlock ? ahead_.mayMatch(title) : keywords_.mayMatch(title)) &&
+    void fileRead(std::string_view bytes) override { ahead_.restart(bytes); }
+    bool wants(std::string_view title, bool asRead) override {
+        return (asRead ? ahead_.mayMatch(title) : keywords_.mayMatch(title)) &&
                keywords_.matches(title, scratch_);
     }
     void note(std::int32_t index) override { indexes.push_back(index); }
@@ -284,28 +405,29 @@ public:
 private:
     const Keywords& keywords_;
     Keywords::Ahead ahead_;
-    std::string_view block_; // the block read last
-    std::string scratch_;    // the lower-cased title, where one is needed
+    std::string scratch_; // the lower-cased title, where one is needed
 };
 
 } // namespace
 
 bool Occurs(std::string_view keyword, std::string_view text) {
-    return !keyword.empty() && text.find(keyword) != std::string_view::npos;
+    // memmem: linear in the text (two-way for long keywords), where
+    // string_view::find can take the text's length times the keyword's.
+    return !keyword.empty() &&
+           ::memmem(text.data(), text.size(), keyword.data(), keyword.size()) != nullptr;
 }
 
 void SelectByKeywords(LinkState& state, std::string_view first, std::string_view second) {
     const Keywords keywords(first, second);
     std::string scratch; // the lower-cased title, where one is needed
-    state.LabelCursor = 1;
+    ResultWriter results(state);
     const std::int32_t libraryCount = state.ListCount;
     for (state.RecordCursor = 1; state.RecordCursor <= libraryCount; ++state.RecordCursor) {
         const std::string_view title = state.LibraryTable[state.RecordCursor].Title;
         if (keywords.mayMatch(title) && keywords.matches(title, scratch))
-            addResult(state, state.RecordCursor);
+            results.add(state.RecordCursor);
     }
-    state.RecordCursor = 1;
-    state.ListCount = state.LabelCursor - 1;
+    results.finish();
 }
 
 void SearchLibrary(LinkState& state, std::string_view first, std::string_view second) {
@@ -316,11 +438,10 @@ void SearchLibrary(LinkState& state, std::string_view first, std::string_view se
     Matches matches(keywords);
     LoadCatalog(state);
     LoadLibraryWatched(state, &matches);
-    state.LabelCursor = 1;
+    ResultWriter results(state);
     for (const std::int32_t index : matches.indexes)
-        addResult(state, index);
-    state.RecordCursor = 1;
-    state.ListCount = state.LabelCursor - 1;
+        results.add(index);
+    results.finish();
 }
 
 } // namespace vantorel

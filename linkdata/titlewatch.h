@@ -9,17 +9,18 @@
 namespace vantorel {
 
 /// Sees each record's title as a list file is read into a table. A search
-/// tests titles here, in the block just read, instead of in a second pass
-/// over the whole library's strings.
+/// tests titles here, in the file just read, instead of in a second pass
+/// over the whole library's records.
 class TitleWatch {
 public:
-    /// A new block of the file was read: the titles that follow until the next
-    /// call lie in `bytes`, in the order of the file, unless they were put
-    /// together from pieces of two blocks or of a line with stray bytes.
-    virtual void blockRead(std::string_view bytes) = 0;
+    /// A file was read: the titles that follow until the next call lie in
+    /// `bytes`, in the order of the file. Those `asRead` are as the bytes
+    /// were given here; a line with a lone carriage return was compacted,
+    /// and its bytes were rewritten after this call.
+    virtual void fileRead(std::string_view bytes) = 0;
 
     /// Whether the record with this title is to be noted once it is read whole.
-    virtual bool wants(std::string_view title) = 0;
+    virtual bool wants(std::string_view title, bool asRead) = 0;
 
     /// Record `index` of the table, whose title was wanted, was read whole.
     virtual void note(std::int32_t index) = 0;

@@ -407,5 +407,42 @@ TEST_F(OddKeywords, Table) {
     }
 }
 
+// --- Inputs on which a naive substring search takes the title's length times
+// the keyword's: a title of 20 MiB of "a" and a keyword of 100000 "a", one
+// "b" and 100000 "a" would take hours to search so; in linear time it takes
+// a fraction of a second. Both the ASCII path (A-Z folded) and the path of
+// other bytes (looked for as they stand) are tried, with the keyword absent
+// and present at the very end.
+
+TEST(PathologicalKeywords, AreSearchedInLinearTime) {
+    const std::size_t titleSize = 20 * 1024 * 1024;
+    const std::size_t half = 100000;
+    for (const char filler : {'a', '\xB0'}) {
+        const char other = filler == 'a' ? 'B' : '\xB1'; // 'B' is found as "b"
+        const std::string keyword = std::string(half, filler) +
+                                    static_cast<char>(filler == 'a' ? 'b' : other) +
+                                    std::string(half, filler);
+        const std::string plain(titleSize, filler);
+        const std::string ending =
+            plain + std::string(half, filler) + other + std::string(half, filler);
+        for (const auto& [title, selected] : {std::pair{&plain, 0}, std::pair{&ending, 1}}) {
+            test::TempFolder folder;
+            folder.write("vtwzk.txt", *title + "\nhttp://a\n");
+            LinkState state;
+            state.ProgramDir = folder.dir();
+            SearchLibrary(state, keyword, "");
+            EXPECT_EQ(state.ListCount, selected) << "SearchLibrary, filler " << int(filler);
+            state.ListCount = 1;
+            SelectByKeywords(state, keyword, "");
+            EXPECT_EQ(state.ListCount, selected) << "SelectByKeywords, filler " << int(filler);
+        }
+    }
+}
+
+TEST(LineTooLong, NamesItsFileLikeEveryLoadError) {
+    const LoadError error = LineTooLongError("sub/member.txt");
+    EXPECT_STREQ(error.what(), "Line too long in sub/member.txt (at most 4294967295 bytes)");
+}
+
 } // namespace
 } // namespace vantorel

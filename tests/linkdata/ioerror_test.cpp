@@ -1,6 +1,6 @@
+#include "linkdata/datafile.h"
 #include "linkdata/ioerror.h"
 #include "linkdata/linklistfile.h"
-#include "linkdata/textfile.h"
 
 #include "support/tempfolder.h"
 
@@ -24,10 +24,9 @@ TEST(InOutError, MessagesByNumber) {
 
 int openErrorCode(const std::string& path) {
     try {
-        TextFile file(path);
-        std::string line;
-        file.atEnd();
-        file.readLine(line);
+        LinkTable table;
+        LinkTable::Fill fill(table);
+        ReadDataFile(path, fill);
     } catch (const InOutError& error) {
         return error.code();
     }

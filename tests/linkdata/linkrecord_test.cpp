@@ -70,7 +70,8 @@ TEST(LinkTable, RewrittenTextsKeepTheirOwnBytes) {
     std::size_t round = 0;
     for (int pass = 0; pass < 3; ++pass) {
         for (int index = 1; index < static_cast<int>(expected.size()); ++index, ++round) {
-            const std::size_t length = lengths[(round * 7 + pass) % std::size(lengths)];
+            const std::size_t length =
+                lengths[(round * 7 + static_cast<std::size_t>(pass)) % std::size(lengths)];
             std::string text(length, static_cast<char>('a' + round % 26));
             if (!text.empty())
                 text.back() = static_cast<char>(0x80 + index % 100); // bytes of any value
@@ -123,8 +124,10 @@ TEST(LinkTable, RefillingWithTheSameTextsTakesNoNewMemory) {
     const auto fill = [&] {
         for (int index = 1; index <= 20000; ++index) {
             const std::string_view all = bytes;
-            table.set(index, &LinkRecord::Title, all.substr(0, 20 + index % 60));
-            table.set(index, &LinkRecord::Address, all.substr(0, 30 + index % 70));
+            table.set(index, &LinkRecord::Title,
+                      all.substr(0, static_cast<std::size_t>(20 + index % 60)));
+            table.set(index, &LinkRecord::Address,
+                      all.substr(0, static_cast<std::size_t>(30 + index % 70)));
         }
     };
     fill();

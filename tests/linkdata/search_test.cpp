@@ -245,15 +245,8 @@ TEST(SearchLibrary, AgreesWithItsThreeStepsOnRandomFiles) {
     const std::vector<std::string> pieces = {
         "a",        "b", "A", "B",    "ab", "Ab", "\xA3\xC1", "\xA3\xE1",
         "\xD0\xC2", " ", "-", "\r\n", "\n", "\r", "\xC1",     "\xA3"};
-    const std::vector<std::string> keywords = {"a",
-                                               "B",
-                                               "ab",
-                                               "bA",
-                                               "\xA3\xE1",
-                                               "\xA3\xC1"
-                                               "a",
-                                               "\xD0\xC2",
-                                               "\xC1"};
+    const std::vector<std::string> keywords = {"a",        "B", "ab",       "bA",  "\xA3\xE1",
+                                               "\xA3\xC1", "a", "\xD0\xC2", "\xC1"};
     std::mt19937 random(7);
     const auto randomText = [&](std::size_t size) {
         std::string text;

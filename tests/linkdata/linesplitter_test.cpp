@@ -1,4 +1,6 @@
-#include "linkdata/textfile.h"
+#include "linkdata/datafile.h"
+#include "linkdata/ioerror.h"
+#include "linkdata/linesplitter.h"
 
 #include "support/tempfolder.h"
 
@@ -16,32 +18,24 @@ struct LineCase {
     friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
+/// The lines of the file at `path`, read whole and split while it is not at its end.
 std::vector<std::string> readAll(const std::string& path) {
-    TextFile file(path);
-    std::vector<std::string> lines;
-    std::string line;
-    while (!file.atEnd()) {
-        file.readLine(line);
-        lines.push_back(line);
-    }
-    return lines;
+    LinkTable table;
+    LinkTable::Fill fill(table);
+    const std::span<char> bytes = ReadDataFile(path, fill);
+    LineSplitter lines(bytes.data(), bytes.size());
+    std::vector<std::string> texts;
+    while (!lines.atEnd())
+        texts.emplace_back(lines.next().text);
+    return texts;
 }
 
-std::vector<std::string> readAllViews(const std::string& path) {
-    TextFile file(path);
-    std::vector<std::string> lines;
-    while (!file.atEnd())
-        lines.emplace_back(file.readLineView());
-    return lines;
-}
+class DataFileLines : public ::testing::TestWithParam<LineCase> {};
 
-class TextFileLines : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(TextFileLines, SplitsAsStated) {
+TEST_P(DataFileLines, SplitsAsStated) {
     test::TempFolder folder;
     folder.write("f.txt", GetParam().bytes);
     EXPECT_EQ(readAll(folder.path("f.txt")), GetParam().lines);
-    EXPECT_EQ(readAllViews(folder.path("f.txt")), GetParam().lines);
 }
 
 const std::string k15(15, 'x');
@@ -51,7 +45,7 @@ const std::string k63(63, 'x');
 const std::string k64(64, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    Bytes, TextFileLines,
+    Bytes, DataFileLines,
     ::testing::Values(
         LineCase{"Empty", "", {}}, LineCase{"LfEnds", "a\nb\n", {"a", "b"}},
         LineCase{"CrLfEnds", "a\r\nb\r\n", {"a", "b"}},
@@ -90,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CtrlZAt64", k64 + "\x1Az" + k16 + "\n" + k16 + "\n", {k64, k16}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(TextFile, ReadsLinesLongerThanItsBlock) {
+TEST(DataFile, ReadsLongLinesWhole) {
     const std::string longLine(700 * 1024, 'x');
     test::TempFolder folder;
     folder.write("f.txt", longLine + "\r\n" + std::string(300, 'y'));
@@ -98,24 +92,65 @@ TEST(TextFile, ReadsLinesLongerThanItsBlock) {
               (std::vector<std::string>{longLine, std::string(300, 'y')}));
 }
 
-TEST(TextFile, CrLfSplitAcrossBlocksIsOneLineEnd) {
-    // The block is 256 KiB: put the CR as its last byte and the LF after it.
+TEST(DataFile, CrLfAt256KibIsOneLineEnd) {
     const std::string first(256 * 1024 - 1, 'a');
     test::TempFolder folder;
     folder.write("f.txt", first + "\r\nb");
     EXPECT_EQ(readAll(folder.path("f.txt")), (std::vector<std::string>{first, "b"}));
 }
 
-TEST(TextFile, ReadingPastTheEndGivesEmptyLines) {
+TEST(DataFile, FilesFollowOneAnotherInTheArenaUnchanged) {
+    // Each file's bytes are followed by readable room that the next file's
+    // bytes take: what the splitter loads past one file's end is never used.
     test::TempFolder folder;
-    folder.write("f.txt", "a");
-    TextFile file(folder.path("f.txt"));
-    std::string line = "old";
-    file.readLine(line);
-    EXPECT_EQ(line, "a");
-    EXPECT_TRUE(file.atEnd());
-    file.readLine(line);
-    EXPECT_EQ(line, "");
+    folder.write("a.txt", "a\nb");
+    folder.write("b.txt", std::string(63, 'c') + "\r");
+    LinkTable table;
+    LinkTable::Fill fill(table);
+    const std::span<char> first = ReadDataFile(folder.path("a.txt"), fill);
+    const std::span<char> second = ReadDataFile(folder.path("b.txt"), fill);
+    LineSplitter lines(first.data(), first.size());
+    EXPECT_EQ(lines.next().text, "a");
+    EXPECT_EQ(lines.next().text, "b");
+    EXPECT_TRUE(lines.atEnd());
+    LineSplitter more(second.data(), second.size());
+    EXPECT_EQ(more.next().text, std::string(63, 'c'));
+    EXPECT_TRUE(more.atEnd());
+}
+
+TEST(DataFile, MissingFileAndFolderRaiseTheirErrors) {
+    test::TempFolder folder;
+    LinkTable table;
+    LinkTable::Fill fill(table);
+    EXPECT_THROW(ReadDataFile(folder.path("missing.txt"), fill), InOutError);
+    try {
+        ReadDataFile(folder.dir(), fill);
+        FAIL() << "a folder was read";
+    } catch (const InOutError& error) {
+        EXPECT_EQ(error.code(), kAccessDeniedCode);
+    }
+}
+
+TEST(LineSplitter, LinesWithALoneCrAreCompactedInPlaceAndSaySo) {
+    std::string bytes = "ab\rc\r\nplain\nx\r\ry\x1Az\r\n" + std::string(64, '\0');
+    LineSplitter lines(bytes.data(), bytes.size() - 64);
+    const LineSplitter::Line first = lines.next();
+    EXPECT_EQ(first.text, "abc");
+    EXPECT_FALSE(first.asRead);
+    EXPECT_EQ(first.text.data(), bytes.data()); // moved to the front of its own bytes
+    const LineSplitter::Line plain = lines.next();
+    EXPECT_EQ(plain.text, "plain");
+    EXPECT_TRUE(plain.asRead);
+    EXPECT_EQ(lines.next().text, "xy");
+    EXPECT_TRUE(lines.atEnd());
+}
+
+TEST(LineSplitter, ReadingPastTheEndGivesEmptyLines) {
+    std::string bytes = "a" + std::string(64, '\0');
+    LineSplitter lines(bytes.data(), 1);
+    EXPECT_EQ(lines.next().text, "a");
+    EXPECT_TRUE(lines.atEnd());
+    EXPECT_EQ(lines.next().text, "");
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "linkrecord.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace vantorel {
+
+/// Reads the data file `path` whole into the arena of `fill` and gives its
+/// bytes, after decodeFileBytes, followed by TextArena::kSlack readable bytes.
+/// The bytes are the caller's to split and to rewrite in place.
+///
+/// Opening or reading failures throw InOutError. A FIFO or a device is not
+/// read (it could block or never end): I/O error 100; a folder gives
+/// "File access denied".
+std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill);
+
+/// What a data file's bytes become before they are split into lines, in
+/// place; gives their new size, never larger. Every data file passes here
+/// whole, once, right after it was read.
+std::size_t decodeFileBytes(char* bytes, std::size_t size);
+
+} // namespace vantorel

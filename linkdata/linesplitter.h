@@ -1,0 +1,64 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vantorel {
+
+/// Splits a data file's bytes, held whole, into lines.
+///
+/// A line ends at LF or CR LF; a carriage return is never part of a line's
+/// text (a lone one is dropped). A Ctrl-Z byte ends the text: where a line
+/// would begin it is the end of the file, inside a line it ends that line's
+/// text and the rest of the line is passed over. Lines have no length limit
+/// and no byte-order mark or code page is interpreted.
+///
+/// Method: one pass over the bytes, 64 at a time, marks every LF, CR and
+/// Ctrl-Z in a bit mask; a line is the run up to the next mark, so a line
+/// costs a few instructions whatever its length. A line is handed out where
+/// it lies, a view into the bytes; one that holds a lone CR is first
+/// compacted in place (its text moves to the front of its own bytes), so a
+/// text is always one contiguous run. Bytes past the end are loaded but
+/// never used: the 64 bytes after the last one must be readable.
+class LineSplitter {
+public:
+    /// Splits `bytes`, which it may rewrite line by line as it goes.
+    LineSplitter(char* bytes, std::size_t size);
+
+    /// True when no byte is left or the next byte is a Ctrl-Z.
+    bool atEnd() const { return pos_ == end_ || *pos_ == kCtrlZ; }
+
+    struct Line {
+        std::string_view text;
+        bool asRead; ///< the text stands in the bytes as they were given
+    };
+
+    /// The next line; past the end, empty lines.
+    Line next();
+
+    static constexpr char kCtrlZ = 0x1A;
+
+private:
+    /// The next LF, CR or Ctrl-Z not handed out yet, or end_.
+    const char* nextMark() {
+        while (marks_ == 0)
+            if (!loadNextBlock())
+                return end_;
+        const char* mark = begin_ + block_ + std::countr_zero(marks_);
+        marks_ &= marks_ - 1;
+        return mark;
+    }
+    bool loadNextBlock();
+    void passLineEnd();
+    Line compacted(char* start, char* cr);
+
+    char* begin_;
+    char* pos_; ///< where the next line begins
+    char* end_;
+    std::size_t block_ = 0;   ///< offset of the 64 bytes whose marks are in marks_
+    std::uint64_t marks_ = 0; ///< marks not handed out yet
+};
+
+} // namespace vantorel

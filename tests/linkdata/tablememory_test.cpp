@@ -1,0 +1,88 @@
+// What a table's texts keep across loads: the bytes of each load are reused
+// by the load after next, texts that a shorter load did not overwrite stay
+// as they were, results never view bytes that a later load reuses, and an
+// unusually large load's memory goes back once later loads need far less.
+
+#include "linkdata/linklistfile.h"
+#include "linkdata/search.h"
+
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vantorel {
+namespace {
+
+std::string numbered(const std::string& prefix, int from, int to) {
+    std::string bytes;
+    for (int i = from; i <= to; ++i)
+        bytes +=
+            prefix + std::to_string(i) + "\n" + prefix + "-address-" + std::to_string(i) + "\n";
+    return bytes;
+}
+
+class TableMemory : public ::testing::Test {
+protected:
+    TableMemory() { state.ProgramDir = folder.dir(); }
+
+    void loadHome(const std::string& bytes) {
+        folder.write("vtsy.txt", bytes);
+        LoadHomeList(state, state.LibraryTable);
+    }
+
+    test::TempFolder folder;
+    LinkState state;
+};
+
+// Loads of 3, 1, 2 and 1 records: the arenas take turns, and records above
+// each count keep the texts of the load that wrote them, however often the
+// bytes under them were reused since. A cut-off record keeps the last line
+// read into it: "cut", and in the last load the empty line after "d1".
+TEST_F(TableMemory, RecordsAboveTheCountSurviveTheReuseOfTheirBytes) {
+    loadHome(numbered("a", 1, 3));
+    loadHome(numbered("b", 1, 1));
+    loadHome(numbered("c", 1, 2) + "cut");
+    loadHome(numbered("d", 1, 1) + "\r\n");
+    EXPECT_EQ(state.ListCount, 1);
+    const std::pair<std::string, std::string> expected[] = {
+        {"d1", "d-address-1"}, {"", "c-address-2"}, {"cut", "a-address-3"}};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(state.LibraryTable[i].Title, expected[i - 1].first) << i;
+        EXPECT_EQ(state.LibraryTable[i].Address, expected[i - 1].second) << i;
+    }
+}
+
+// The window shows ResultTable after a home reload into LibraryTable only
+// after a new search, but its records must never view reused bytes.
+TEST_F(TableMemory, ResultsOutliveTheLibraryLoadsAfterThem) {
+    folder.write("vtwzk.txt", numbered("lib", 1, 50));
+    SearchLibrary(state, "LIB4", "");
+    ASSERT_EQ(state.ListCount, 11); // lib4, lib40..lib49
+    for (int round = 0; round < 3; ++round)
+        loadHome(numbered("x", 1, 60));
+    EXPECT_EQ(state.ResultTable[1].Title, "lib4");
+    EXPECT_EQ(state.ResultTable[11].Address, "lib-address-49");
+}
+
+TEST_F(TableMemory, AnUnusuallyLargeLoadGivesItsMemoryBack) {
+    const std::size_t large = 24 * 1024 * 1024;
+    loadHome("T\n" + std::string(large, 'x') + "\n");
+    ASSERT_EQ(state.LibraryTable[1].Address.size(), large);
+    EXPECT_GT(state.LibraryTable.heldBytes(), large);
+
+    loadHome(numbered("s", 1, 10));
+    loadHome(numbered("s", 1, 10));
+    EXPECT_EQ(state.LibraryTable[10].Title, "s10");
+    EXPECT_LT(state.LibraryTable.heldBytes(), 4u * 1024 * 1024);
+
+    // The same small load again and again keeps its memory.
+    const std::size_t held = state.LibraryTable.heldBytes();
+    for (int round = 0; round < 5; ++round)
+        loadHome(numbered("s", 1, 10));
+    EXPECT_LE(state.LibraryTable.heldBytes(), held);
+}
+
+} // namespace
+} // namespace vantorel
