@@ -1,5 +1,6 @@
 #include "textfile.h"
 
+#include "codepage/utf8file.h"
 #include "ioerror.h"
 
 #include <bit>
@@ -86,7 +87,7 @@ TextFile::TextFile(const std::string& path) : path_(path) {
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     buffer_ = takeBuffer();
-    pos_ = end_ = buffer_.get();
+    begin_ = pos_ = end_ = buffer_.get();
 }
 
 TextFile::~TextFile() {
@@ -99,22 +100,49 @@ void TextFile::close() {
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    pos_ = end_ = buffer_.get();
+    begin_ = pos_ = end_ = buffer_.get();
+    whole_ = std::string();
+}
+
+std::size_t TextFile::readUpTo(char* into, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(fd_, into + done, count - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw InOutError(InOutError::codeFromErrno(errno, path_));
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
 }
 
 bool TextFile::fill() {
     if (fd_ < 0)
         return false;
-    ssize_t got;
-    do {
-        got = ::read(fd_, buffer_.get(), kBlockSize);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0)
-        throw InOutError(InOutError::codeFromErrno(errno, path_));
-    pos_ = buffer_.get();
-    end_ = pos_ + got;
+    // The file is read whole, into the block when it fits and else into a
+    // string, so that a file saved as UTF-8 is recognised and converted to
+    // code page 936 before its lines are split.
+    char* text = buffer_.get();
+    std::size_t size = readUpTo(text, kBlockSize);
+    if (size == kBlockSize) {
+        whole_.assign(text, size);
+        for (std::size_t got = kBlockSize; got == kBlockSize; size += got) {
+            whole_.resize(size + kBlockSize);
+            got = readUpTo(whole_.data() + size, kBlockSize);
+        }
+        whole_.resize(size);
+        text = whole_.data();
+    }
+    ::close(fd_);
+    fd_ = -1;
+    size = cp936::decodeUtf8File(text, size);
+    begin_ = pos_ = text;
+    end_ = text + size;
     ++blocksRead_;
-    return got > 0;
+    return size > 0;
 }
 
 bool TextFile::atEnd() {
