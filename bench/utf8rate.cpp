@@ -1,8 +1,9 @@
 // vantorel-utf8rate: how often the UTF-8 data file rule (codepage/utf8file.h)
 // takes code page 936 text for UTF-8.
 //
-// Texts of n random double-byte characters, n = 1..8, drawn from the Chinese
-// characters of GB2312 and from every code of the code page; then each line
+// Texts of n random double-byte characters, n = 1..8, drawn from the common
+// Chinese characters (GB2312 level 1), from all Chinese characters of GB2312
+// and from every code of the code page; then each line
 // and each whole file of generated libraries (vantorel-genlib's titles mix
 // Chinese characters and Latin words). Besides the rule as built it counts
 // two narrower readings, for comparison: a text taken only when one of its
@@ -98,6 +99,7 @@ struct Tally {
 struct Codes {
     std::vector<std::string> all;
     std::vector<std::string> gb2312Chinese;
+    std::vector<std::string> gb2312Level1; ///< the common characters, rows 0xB0 to 0xD7
     Codes() {
         for (int lead = 0x81; lead <= 0xFE; ++lead)
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -107,6 +109,8 @@ struct Codes {
                 all.push_back(code);
                 if (lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1)
                     gb2312Chinese.push_back(code);
+                if (lead >= 0xB0 && lead <= 0xD7 && trail >= 0xA1)
+                    gb2312Level1.push_back(code);
             }
     }
 };
@@ -186,6 +190,7 @@ int main(int argc, char** argv) {
     const Codes codes;
     std::printf("| texts | tried | taken as UTF-8 | and holding a CJK ideograph | and holding "
                 "no two-byte character |\n|---|---|---|---|---|\n");
+    randomTexts(codes.gb2312Level1, "GB2312 level 1 Chinese", trials);
     randomTexts(codes.gb2312Chinese, "GB2312 Chinese", trials);
     randomTexts(codes.all, "any double-byte code", trials);
     generatedLibraries(libraries);
