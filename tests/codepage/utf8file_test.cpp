@@ -1,5 +1,7 @@
 #include "codepage/utf8file.h"
 
+#include "codepage/cp936.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,6 +106,34 @@ TEST(DecodeUtf8File, ConvertsOnlyFilesThatPass) {
     };
     for (const auto& [bytes, result] : cases)
         EXPECT_EQ(decoded(bytes), result) << bytes;
+}
+
+/// The UTF-8 form of the code point `cp`.
+std::string utf8Of(char32_t cp) {
+    if (cp < 0x80)
+        return std::string(1, static_cast<char>(cp));
+    if (cp < 0x800)
+        return {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
+    if (cp < 0x10000)
+        return {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+                static_cast<char>(0x80 | (cp & 0x3F))};
+    return {static_cast<char>(0xF0 | cp >> 18), static_cast<char>(0x80 | (cp >> 12 & 0x3F)),
+            static_cast<char>(0x80 | (cp >> 6 & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+}
+
+TEST(DecodeUtf8File, ConvertsEveryCharacterAsTheSystemConverterDoes) {
+    // Every character of the Basic Multilingual Plane and samples beyond it,
+    // each on a line: the file converts as fromUtf8, which asks the system's
+    // converter, converts the same text.
+    std::string text;
+    for (char32_t cp = 0; cp <= 0xFFFF; ++cp)
+        if (cp < 0xD800 || cp > 0xDFFF)
+            text += utf8Of(cp) + "\n";
+    for (char32_t cp = 0x10000; cp <= 0x10FFFF; cp += 0x1234)
+        text += utf8Of(cp) + "\n";
+    text += utf8Of(0xE0001) + utf8Of(0xE007F) + "\n"; // tags, which the converter would drop
+    ASSERT_TRUE(cp936::isUtf8File(text));
+    EXPECT_EQ(decoded(text), cp936::fromUtf8(text));
 }
 
 } // namespace
