@@ -27,7 +27,9 @@ bool isUtf8File(std::string_view bytes);
 /// character the code page lacks as "?") and returns their new size, which
 /// is never larger. Otherwise leaves them as they are and returns `size`.
 /// A code page 936 file costs the scan of isUtf8File up to its first
-/// non-UTF-8 byte; an ASCII file is scanned once, to its end.
+/// non-UTF-8 byte; an ASCII file is scanned once, to its end. A file that
+/// passes is converted as fromUtf8 converts text, through a table that the
+/// first such file learns from the system's converter (a few milliseconds).
 std::size_t decodeUtf8File(char* bytes, std::size_t size);
 
 } // namespace vantorel::cp936
