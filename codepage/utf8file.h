@@ -5,17 +5,31 @@
 
 namespace vantorel::cp936 {
 
-/// True when `bytes`, the whole of a data file, are to be read as UTF-8:
-/// they are valid UTF-8 throughout and hold at least one character written
-/// in three or four bytes other than a byte-order mark. Code page 936 text
-/// almost never forms valid UTF-8 with such a character, while a file with
-/// Chinese text saved as UTF-8 always does.
+// Data files are code page 936 text, but editors on Linux save UTF-8. A file
+// is taken as UTF-8 when it is valid UTF-8 throughout and holds at least one
+// character from U+0800 up (written in three or four bytes) other than
+// U+FEFF, the byte-order mark. Any such character counts, not only Chinese
+// ones: a Latin title with curly quotes, a dash or a euro sign saved as
+// UTF-8 must be converted as much as a Chinese one. Code page 936 text with
+// Chinese characters almost never forms valid UTF-8 throughout, while a
+// file with Chinese text saved as UTF-8 always does; a file of ASCII alone,
+// or with two-byte characters only, is read as it stands.
+
+/// True when `bytes`, the whole of a data file, are to be read as UTF-8 by
+/// the rule above. A byte-order mark at the start is allowed and does not
+/// count as a character. Stops at the first byte that is not valid UTF-8,
+/// which in code page 936 text is almost always within its first Chinese
+/// character; runs of ASCII are passed over 16 bytes at a time.
 bool isUtf8File(std::string_view bytes);
 
 /// When `bytes`, the whole of a data file, pass isUtf8File, rewrites them in
 /// place as code page 936 (a byte-order mark at the start dropped, a
 /// character the code page lacks as "?") and returns their new size, which
 /// is never larger. Otherwise leaves them as they are and returns `size`.
+/// A code page 936 file costs the scan of isUtf8File up to its first
+/// non-UTF-8 byte; an ASCII file is scanned once, to its end. A file that
+/// passes is converted as fromUtf8 converts text, through a table that the
+/// first such file learns from the system's converter (a few milliseconds).
 std::size_t decodeUtf8File(char* bytes, std::size_t size);
 
 } // namespace vantorel::cp936

@@ -136,10 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     setup.root.write("prog/vtml.txt", catalog);
 
-    // The model: the names, then the records of the library file and of each member.
-    const std::vector<std::string> names = modelNames(catalog);
+    // The model: the names, then the records of the library file and of each
+    // member; the catalog as the reader sees it, converted when it is UTF-8.
+    const std::vector<std::string> names = modelNames(readAs(catalog));
     std::map<std::string, std::string> files = kMemberFiles;
-    files["vtml.txt"] = catalog;
+    files["vtml.txt"] = readAs(catalog);
     files["vtwzk.txt"] = kLibrary;
     std::vector<ModelRecord> records = modelRecords(kLibrary);
     std::string overflowFile; // the file whose record would go past the table

@@ -7,7 +7,8 @@
 //             256 KiB of the file end (byte >> 3) bytes into them, where a
 //             reader that reads in blocks of that size would cut
 // Whatever the bytes, the records read must be exactly those of the model in
-// fuzzsupport.h, and the counters must say so.
+// fuzzsupport.h (of the file converted, when the UTF-8 rule takes it as
+// UTF-8), and the counters must say so.
 
 #include "fuzzsupport.h"
 
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace vantorel::fuzz {
@@ -82,11 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The padding is one skip line: the model reads the same records without it.
     static const std::string padding = "-" + std::string(kReaderBlock, 'x');
     const std::size_t paddingLength = (mode & 4) ? kReaderBlock - (mode >> 3) - 1 : 0;
-    std::ofstream(setup.folder.path(kHomeListFileName), std::ios::binary)
-        .write(padding.data(), static_cast<std::streamsize>(paddingLength))
-        .write("\n", paddingLength ? 1 : 0)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const std::vector<ModelRecord> records = modelRecords(bytes);
+    const std::string file = padding.substr(0, paddingLength) + (paddingLength ? "\n" : "") + bytes;
+    setup.folder.write(kHomeListFileName, file);
+    const std::vector<ModelRecord> records = modelRecords(readAs(file));
 
     LinkState& state = setup.state;
     state.LabelCursor = kOtherCounter;

@@ -2,6 +2,8 @@
 
 #include "ioerror.h"
 
+#include "codepage/utf8file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,11 +23,10 @@ struct FileCloser {
 } // namespace
 
 std::size_t decodeFileBytes(char* bytes, std::size_t size) {
-    // A file saved as UTF-8 is to be rewritten here as code page 936, whole
-    // and in place: cp936::decodeUtf8File(bytes, size). Not yet: the reader's
-    // fuzz models do not know that rule, and its tests come with it.
-    (void)bytes;
-    return size;
+    // A file saved as UTF-8 (by a Linux editor, as a rule) is rewritten as
+    // code page 936, whole and in place, so that every rule of the reader
+    // then holds for it byte for byte. Any other file stays as it is.
+    return cp936::decodeUtf8File(bytes, size);
 }
 
 std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill) {

@@ -1,0 +1,110 @@
+// In-process benchmarks of the UTF-8 data file rule (codepage/utf8file.h):
+// what deciding costs on a code page 936 library file, on ASCII and on UTF-8,
+// and what converting a UTF-8 file costs. Built into vantorel-benchmarks.
+
+#include "librarygen.h"
+
+#include "codepage/cp936.h"
+#include "codepage/utf8file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace vantorel;
+
+/// A library file of 20000 records from the generator, in code page 936.
+const std::string& libraryFile() {
+    static const std::string bytes = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vantorel-utf8bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        bench::WriteLibrary(pattern + "/", {.seed = 7, .records = 20000, .members = 0});
+        std::ifstream file(pattern + "/vtwzk.txt", std::ios::binary);
+        std::string read((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::filesystem::remove_all(pattern);
+        return read;
+    }();
+    return bytes;
+}
+
+/// The same library file saved as UTF-8.
+const std::string& libraryFileUtf8() {
+    static const std::string bytes = cp936::toUtf8(libraryFile());
+    return bytes;
+}
+
+/// A file of addresses alone, as many bytes as the library file.
+const std::string& asciiFile() {
+    static const std::string bytes = [] {
+        std::string text;
+        for (int i = 0; text.size() < libraryFile().size(); ++i)
+            text += "http://www.example.com/path/to/page" + std::to_string(i) + ".html\r\n";
+        return text;
+    }();
+    return bytes;
+}
+
+/// Times isUtf8File on `bytes`; `wholeScan` when it reads them to their end.
+void ruleCase(benchmark::State& bench, const std::string& bytes, bool expected, bool wholeScan) {
+    for (auto _ : bench) {
+        const bool utf8 = cp936::isUtf8File(bytes);
+        benchmark::DoNotOptimize(utf8);
+        if (utf8 != expected)
+            bench.SkipWithError("the rule decided otherwise");
+    }
+    if (wholeScan)
+        bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
+                                static_cast<std::int64_t>(bytes.size()));
+}
+
+void BM_Utf8RuleCodePage936File(benchmark::State& bench) {
+    ruleCase(bench, libraryFile(), false, false);
+}
+void BM_Utf8RuleAscii(benchmark::State& bench) {
+    ruleCase(bench, asciiFile(), false, true);
+}
+void BM_Utf8RuleUtf8File(benchmark::State& bench) {
+    ruleCase(bench, libraryFileUtf8(), true, true);
+}
+
+/// The yardstick for BM_Utf8RuleAscii: the same bytes tested one by one.
+void BM_AsciiByteByByte(benchmark::State& bench) {
+    const std::string& bytes = asciiFile();
+    for (auto _ : bench) {
+        std::size_t at = 0;
+        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
+            ++at;
+        benchmark::DoNotOptimize(at);
+    }
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+
+/// Deciding on and converting a UTF-8 library file, in a copy of its bytes.
+void BM_DecodeUtf8File(benchmark::State& bench) {
+    std::string copy;
+    for (auto _ : bench) {
+        copy = libraryFileUtf8();
+        const std::size_t size = cp936::decodeUtf8File(copy.data(), copy.size());
+        benchmark::DoNotOptimize(size);
+    }
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
+                            static_cast<std::int64_t>(libraryFileUtf8().size()));
+}
+
+BENCHMARK(BM_Utf8RuleCodePage936File)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Utf8RuleAscii)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AsciiByteByByte)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Utf8RuleUtf8File)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeUtf8File)->Unit(benchmark::kMillisecond);
+
+} // namespace
