@@ -18,8 +18,11 @@ namespace vantorel::platform {
 namespace {
 
 // How long after a restore from maximized the window manager's moves and
-// resizes count as part of it.
-constexpr int kRestoreFitMs = 1000;
+// resizes count as part of it, and how often the frame is looked at in that
+// time: the window manager draws the frame again for the normal size and
+// tells its new width later, with no move or resize of the window itself.
+constexpr int kRestoreFitMs = 2000;
+constexpr int kRestoreFitCheckMs = 100;
 // How long a window just shown may pass through states that the window
 // manager has not settled yet.
 constexpr int kShowSettleMs = 500;
@@ -37,6 +40,14 @@ TForm::TForm(QWidget* parent)
     scroll_->setWidgetResizable(false);
     scroll_->setWidget(client_);
     scroll_->viewport()->installEventFilter(this);
+    restoreFitTimer_.setInterval(kRestoreFitCheckMs);
+    connect(&restoreFitTimer_, &QTimer::timeout, this, [this] {
+        fitIntoAvailableArea();
+        if (restoreFitClock_.elapsed() >= kRestoreFitMs) {
+            restoreFitTimer_.stop();
+            fittingRestored_ = false;
+        }
+    });
     client_->setObjectName("clientArea");
 }
 
@@ -128,7 +139,8 @@ void TForm::changeEvent(QEvent* event) {
         // The window manager puts back the normal size with this change or
         // soon after it; each move and resize of the next moment is fitted.
         fittingRestored_ = true;
-        QTimer::singleShot(kRestoreFitMs, this, [this] { fittingRestored_ = false; });
+        restoreFitClock_.start();
+        restoreFitTimer_.start();
         QTimer::singleShot(0, this, &TForm::fitIntoAvailableArea);
     }
     if (!(windowState() & Qt::WindowMinimized)) {

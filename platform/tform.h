@@ -3,6 +3,7 @@
 #include "winapi.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 class QScrollArea;
@@ -69,8 +70,10 @@ private:
     QWidget* client_;
     bool minimizingOrdinarily_ = false;
     bool scrollRangePending_ = false;
-    bool fittingRestored_ = false; ///< just restored from maximized: fit when it arrives
-    QElapsedTimer shownClock_;     ///< since the window was last shown
+    bool fittingRestored_ = false;  ///< just restored from maximized: fit when it arrives
+    QElapsedTimer shownClock_;      ///< since the window was last shown
+    QElapsedTimer restoreFitClock_; ///< since the last restore from maximized
+    QTimer restoreFitTimer_;        ///< looks at the frame while fitting a restore
 
     void fitClientArea();
     void fitIntoAvailableArea();
