@@ -60,10 +60,10 @@ struct CodePage {
             utf8 = decoded;
             codesOf[cps->front()].push_back(code);
         };
-        for (int byte = 0; byte < 256; ++byte)
+        for (std::size_t byte = 0; byte < 256; ++byte)
             learn(std::string(1, static_cast<char>(byte)), single[byte]);
-        for (int lead = 0x81; lead <= 0xFE; ++lead)
-            for (int trail = 0; trail < 256; ++trail)
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0; trail < 256; ++trail)
                 learn(std::string{static_cast<char>(lead), static_cast<char>(trail)},
                       pair[lead << 8 | trail]);
         for (const auto& [cp, codes] : codesOf) {
@@ -73,7 +73,7 @@ struct CodePage {
             encode[cp] = chosen;
             manyToOne += static_cast<int>(codes.size()) - 1;
         }
-        for (int byte = 0; byte < 0x80; ++byte)
+        for (std::size_t byte = 0; byte < 0x80; ++byte)
             check(single[byte] == std::string(1, static_cast<char>(byte)), "ASCII is not itself");
         check(encode.count(0xFFFD) == 0, "a code decodes to U+FFFD");
     }
@@ -82,7 +82,7 @@ struct CodePage {
     std::pair<std::string, std::size_t> at(std::string_view text, std::size_t i) const {
         const auto lead = static_cast<unsigned char>(text[i]);
         if (i + 1 < text.size()) {
-            const std::string& two = pair[lead << 8 | static_cast<unsigned char>(text[i + 1])];
+            const std::string& two = pair[lead * 256u + static_cast<unsigned char>(text[i + 1])];
             if (!two.empty())
                 return {two, 2};
         }
@@ -100,8 +100,8 @@ unsigned tableLower(unsigned char lead, unsigned char trail) {
 /// character to another one of the code page, which has no lower form itself.
 void checkLowerTable(const CodePage& page) {
     int entries = 0;
-    for (int lead = 0; lead < 256; ++lead) {
-        for (int trail = 0; trail < 256; ++trail) {
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        for (unsigned trail = 0; trail < 256; ++trail) {
             const unsigned lower =
                 tableLower(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
             if (lower == 0)
@@ -211,7 +211,8 @@ void checkEncodeValid(const CodePage& page, const std::vector<char32_t>& cps) {
 std::vector<char32_t> codePointsOf(const std::uint8_t* data, std::size_t size) {
     std::vector<char32_t> cps;
     for (std::size_t i = 0; i + 3 <= size; i += 3) {
-        char32_t cp = static_cast<char32_t>(data[i] % 17) << 16 | data[i + 1] << 8 | data[i + 2];
+        char32_t cp = static_cast<char32_t>(data[i] % 17) << 16 |
+                      static_cast<char32_t>(data[i + 1]) << 8 | data[i + 2];
         if (cp >= 0xD800 && cp <= 0xDFFF)
             cp ^= 0x800; // no surrogates in UTF-8
         cps.push_back(cp);

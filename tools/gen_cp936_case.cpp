@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
             std::memcpy(wide, &lower, 4);
             if (!convert(encode, wide, 4, back, backLen) || backLen != 2)
                 continue; // no lower-case form in the code page: the text keeps its length
-            lowered[lead][trail] =
-                static_cast<unsigned char>(back[0]) << 8 | static_cast<unsigned char>(back[1]);
+            lowered[lead][trail] = static_cast<unsigned>(static_cast<unsigned char>(back[0]) << 8 |
+                                                         static_cast<unsigned char>(back[1]));
         }
     }
 
