@@ -13,6 +13,7 @@
 //   vantorel-utf8rate [--trials N] [--libraries N]
 
 #include "librarygen.h"
+#include "random.h"
 
 #include "codepage/cp936.h"
 #include "codepage/utf8file.h"
@@ -31,21 +32,7 @@ namespace {
 
 using namespace vantorel;
 
-/// SplitMix64, as in the library generator: the same figures on every run.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
-    }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-
-private:
-    std::uint64_t state_;
-};
+using bench::Random;
 
 /// What the rule and the narrower readings made of a set of texts.
 struct Tally {
