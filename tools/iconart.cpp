@@ -122,7 +122,7 @@ Image RenderIcon(int size) {
             }
             std::uint8_t* out = &image.rgba[static_cast<std::size_t>((y * size + x) * 4)];
             for (int c = 0; c < 3; ++c)
-                out[c] = covered ? static_cast<std::uint8_t>((sum[c] + covered / 2) / covered) : 0;
+                out[c] = static_cast<std::uint8_t>(covered ? (sum[c] + covered / 2) / covered : 0);
             out[3] = static_cast<std::uint8_t>((covered * 255 + kSamples * kSamples / 2) /
                                                (kSamples * kSamples));
         }

@@ -30,7 +30,7 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 }
 
 unsigned U16(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b.at(at) | b.at(at + 1) << 8;
+    return static_cast<unsigned>(b.at(at)) | static_cast<unsigned>(b.at(at + 1)) << 8;
 }
 
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
