@@ -37,14 +37,8 @@ void makeRoomForTitle(QMessageBox& box) {
 /// the frames before the window manager has drawn them and lands tens of
 /// pixels off; until the box's frame is known, the owner's stands in for it.
 void centreOnOwner(QMessageBox& box, const QWidget& owner) {
-    const auto marginsOf = [](const QWidget& widget) {
-        const QRect frame = widget.frameGeometry();
-        const QRect client = widget.geometry();
-        return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                        frame.right() - client.right(), frame.bottom() - client.bottom());
-    };
     const QMargins margins =
-        box.frameGeometry() != box.geometry() ? marginsOf(box) : marginsOf(owner);
+        box.frameGeometry() != box.geometry() ? frameMarginsOf(box) : frameMarginsOf(owner);
     QRect frame(QPoint(), box.size().grownBy(margins));
     frame.moveCenter(owner.frameGeometry().center());
     box.setGeometry(frame.marginsRemoved(margins));

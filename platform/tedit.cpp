@@ -1,6 +1,7 @@
 #include "tedit.h"
 
 #include "codepage/cp936.h"
+#include "keycharacter.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -21,8 +22,7 @@ void TEdit::setText(const std::string& text) {
 bool TEdit::takeKey(const QString& text) {
     if (text.isEmpty() || !OnKeyPress)
         return true;
-    const std::string encoded = cp936::fromUtf8(text.toStdString());
-    char key = encoded.empty() ? '?' : encoded.front();
+    char key = keyCharacter(text);
     OnKeyPress(key);
     return key != 0;
 }

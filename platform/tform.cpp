@@ -165,9 +165,7 @@ void TForm::fitIntoAvailableArea() {
     const QRect frame = frameGeometry();
     if (area.contains(frame))
         return;
-    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
-                           frame.right() - geometry().right(),
-                           frame.bottom() - geometry().bottom());
+    const QMargins margins = frameMarginsOf(*this);
     QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
     fitted.moveTo(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()),
                   std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
@@ -182,6 +180,13 @@ void TForm::setVisible(bool visible) {
     if (visible && isHidden())
         shownClock_.start();
     QWidget::setVisible(visible);
+}
+
+QMargins frameMarginsOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
 LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam) {

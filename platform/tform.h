@@ -3,6 +3,7 @@
 #include "winapi.h"
 
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QTimer>
 #include <QWidget>
 
@@ -78,6 +79,10 @@ private:
     void fitClientArea();
     void fitIntoAvailableArea();
 };
+
+/// The widths of the frame the window manager draws around the top-level
+/// `window`: zero until it is known.
+QMargins frameMarginsOf(const QWidget& window);
 
 /// Sends a message to the window of `handle` and returns its result; 0 for an unknown handle.
 LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam);

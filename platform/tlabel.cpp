@@ -1,6 +1,7 @@
 #include "tlabel.h"
 
 #include "codepage/cp936.h"
+#include "keycharacter.h"
 #include "tlabelaccessible.h"
 
 #include <QAccessible>
@@ -127,8 +128,7 @@ void TLabel::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (OnKeyPress) {
-        const std::string encoded = cp936::fromUtf8(event->text().toStdString());
-        char character = encoded.empty() ? '?' : encoded.front();
+        char character = keyCharacter(event->text());
         OnKeyPress(this, character);
         if (character == 0)
             return;
