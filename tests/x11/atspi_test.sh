@@ -45,8 +45,6 @@ focused() { reader read | awk -F '|' '$4 ~ /(^|,)focused$/ { print $1 "|" $2 }';
 # The rows of the list: what is shown below the boxes, "ROLE|NAME" a line.
 rows() { reader read | tail -n +2 | grep -v '^text|' | cut -d '|' -f 1,2 || true; }
 rows_are() { [[ $(rows) == "$1" ]]; }
-opened_count() { wc -l <"$VANTOREL_OPEN_LOG"; }
-last_opened() { tail -n 1 "$VANTOREL_OPEN_LOG"; }
 
 # The home list as the sample file holds it: up to ten records, comments
 # and empty lines left out; an address is a link when it begins like one.
@@ -127,10 +125,10 @@ same "the links among them" "$(grep -c '^link|' <<<"$home_rows")" "$(counted "sh
 kill "$listener"
 wait "$listener" 2>/dev/null || true
 listener=
-before=$(opened_count)
+before=$(xs_opened_count)
 check "the press action of the first link row runs" reader press "$first_link"
-check "the address goes to xdg-open" xs_wait_until 10 eval '(( $(opened_count) == before + 1 ))'
-same "it is the row's address" "$(sed 's#^www\.#http://www.#' <<<"$first_link")" "$(last_opened)"
+check "the address goes to xdg-open" xs_wait_until 10 eval '(( $(xs_opened_count) == before + 1 ))'
+same "it is the row's address" "$(sed 's#^www\.#http://www.#' <<<"$first_link")" "$(xs_last_opened)"
 check "the window goes into the tray" xs_wait_hidden "$window"
 check "one tray icon" xs_wait_tray_icons 1
 xs_click_tray_icon 1
@@ -138,8 +136,8 @@ check "back from the tray" xs_wait_viewable "$window"
 check "the rows are still read" xs_wait_until 10 rows_are "$home_rows"
 
 xs_key "$window" Down Return
-check "Down and Enter open the first link" xs_wait_until 10 eval '(( $(opened_count) == before + 2 ))'
-same "the same address" "$(sed 's#^www\.#http://www.#' <<<"$first_link")" "$(last_opened)"
+check "Down and Enter open the first link" xs_wait_until 10 eval '(( $(xs_opened_count) == before + 2 ))'
+same "the same address" "$(sed 's#^www\.#http://www.#' <<<"$first_link")" "$(xs_last_opened)"
 check "and hide the window into the tray" xs_wait_hidden "$window"
 check "with one icon" xs_wait_tray_icons 1
 xs_click_tray_icon 1

@@ -31,7 +31,6 @@ make_folder "$work/other"
 
 main_title='^Vantorel2013预览版$'
 window_count() { xs_find_window "$main_title" | grep -c . || true; }
-maximized() { xs_net_wm_state "$1" | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
 sockets() { find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name "vantorel-$(id -u)-*" | sort; }
 # Starts a program once more; sets again_status to its exit status (124 while
@@ -51,7 +50,7 @@ xs_launch "$work/app/vantorel"
 first_pid=$XS_PID
 window=$(xs_wait_window "$main_title" 20) || true
 check "the first start opens its window" test -n "$window"
-xs_wait_until 10 maximized "$window" || true
+xs_wait_until 10 xs_maximized "$window" || true
 same "it listens on one socket of its own" 1 "$(sockets | grep -c . || true)"
 
 xs_minimize "$window"
@@ -61,7 +60,7 @@ start_again "$work/app/vantorel"
 same "a second start in the same folder ends at once with status 0" 0 "$again_status"
 check "the first window comes back from the tray" xs_wait_viewable "$window"
 check "its tray icon is removed" xs_wait_tray_icons 0
-check "still maximized" xs_wait_until 5 maximized "$window"
+check "still maximized" xs_wait_until 5 xs_maximized "$window"
 same "one window" 1 "$(window_count)"
 
 # Shown but covered by another window: a start brings it to the front.
@@ -144,7 +143,7 @@ window=$(xs_wait_window "$main_title" 20) || true
 check "after OK the window opens" test -n "$window"
 
 # A box raised in the running window belongs to it and lies centred on it.
-xs_wait_until 10 maximized "$window" || true
+xs_wait_until 10 xs_maximized "$window" || true
 xs_key "$window" Return # Enter on the start text reads the home list afresh
 box=$(xs_wait_window "^$box_title\$" 20) || true
 check "the missing home list is reported again" test -n "$box"
@@ -183,7 +182,7 @@ echo "# work area: $ax $ay $aw $ah"
 xs_launch "$work/app/vantorel"
 restore_pid=$XS_PID
 window=$(xs_wait_window "$main_title" 20) || true
-check "the window opens maximized" xs_wait_until 10 maximized "$window"
+check "the window opens maximized" xs_wait_until 10 xs_maximized "$window"
 same "over the available area" "$ax $ay $aw $ah" "$(xs_outer_geometry "$window")"
 sleep 1 # as a user would: not while the window is still being shown
 # A double click on the title bar restores and maximizes, as in openbox's default set-up.
@@ -193,7 +192,7 @@ double_click_title() {
     _xs_x xdotool mousemove $((x + w / 2)) $((y + 8)) click --repeat 2 --delay 80 1
 }
 double_click_title "$window"
-check "restored to its normal size" xs_wait_until 10 eval '! maximized "$window"'
+check "restored to its normal size" xs_wait_until 10 eval '! xs_maximized "$window"'
 inside() {
     local x y w h
     read -r x y w h < <(xs_outer_geometry "$window")
@@ -204,7 +203,7 @@ check "its frame lies inside the available area ($(xs_outer_geometry "$window"))
 sleep 0.5
 check "and stays there ($(xs_outer_geometry "$window"))" inside
 double_click_title "$window"
-check "maximized again" xs_wait_until 10 maximized "$window"
+check "maximized again" xs_wait_until 10 xs_maximized "$window"
 same "over the available area again" "$ax $ay $aw $ah" "$(xs_outer_geometry "$window")"
 xs_close "$window"
 xs_wait_exit "$restore_pid" 10 || true
@@ -220,7 +219,7 @@ window=$(xs_wait_window "$main_title" 20) || true
 check "the installed program starts through its link" test -n "$window"
 sleep 1
 check "it finds its data in its own folder: no error box" eval '! xs_find_window "^vantorel\$"'
-xs_wait_until 10 maximized "$window" || true
+xs_wait_until 10 xs_maximized "$window" || true
 read -r _ _ outer_width _ < <(xs_outer_geometry "$window")
 xs_click_in "$window" $(((outer_width - 800) / 2 + 8)) 190 # record 1's address line
 check "a click on the first link of the sample home list" xs_wait_hidden "$window"

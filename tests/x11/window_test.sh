@@ -27,9 +27,6 @@ printf 'Qt 文档 Widgets\nhttp://doc.qt.io/qt-6/qtwidgets-index.html\nCMake 手
 printf 'news\n' | cp937 vtml.txt
 printf '中文 新闻\nhttp://news.example.cn/\n' | cp937 news.txt
 
-maximized() { xs_net_wm_state "$1" | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
-last_opened() { tail -n 1 "$VANTOREL_OPEN_LOG"; }
-opened_count() { wc -l <"$VANTOREL_OPEN_LOG"; }
 
 # ---- with a tray --------------------------------------------------------------
 xs_start --tray
@@ -39,7 +36,7 @@ xs_launch "$app/vantorel"
 vantorel_pid=$XS_PID
 window=$(xs_wait_window '^Vantorel2013预览版$' 20) || true
 check "the window appears" test -n "$window"
-check "it opens maximized" xs_wait_until 10 maximized "$window"
+check "it opens maximized" xs_wait_until 10 xs_maximized "$window"
 xs_wait_until 5 eval '[[ $(xs_window_pixel "$window" 5 5) == "247 247 247" ]]' || true
 
 read -r outer_x outer_y outer_width outer_height < <(xs_outer_geometry "$window")
@@ -60,12 +57,12 @@ xs_click_in "$window" $((box_left + 8)) $(($(row_top 2) + 10))
 check "the window leaves the screen" xs_wait_hidden "$window"
 same "it is withdrawn, not minimized" Withdrawn "$(xs_wm_state "$window")"
 check "one tray icon" xs_wait_tray_icons 1
-same "the address was handed to the desktop" "http://www.debian.org" "$(last_opened)"
+same "the address was handed to the desktop" "http://www.debian.org" "$(xs_last_opened)"
 
 xs_click_tray_icon 1
 check "a press on the icon brings the window back" xs_wait_viewable "$window"
 check "the icon is gone" xs_wait_tray_icons 0
-check "the window is still maximized" xs_wait_until 5 maximized "$window"
+check "the window is still maximized" xs_wait_until 5 xs_maximized "$window"
 
 # The minimize button hides into the tray as well.
 xs_minimize "$window"
@@ -76,7 +73,7 @@ check "it stays hidden" eval '! xs_is_viewable "$window"'
 same "it is withdrawn, not left minimized" Withdrawn "$(xs_wm_state "$window")"
 xs_click_tray_icon 1
 check "back from the tray" xs_wait_viewable "$window"
-check "maximized again" xs_wait_until 5 maximized "$window"
+check "maximized again" xs_wait_until 5 xs_maximized "$window"
 check "not minimized" test "$(xs_wm_state "$window")" = Normal
 same "one icon at most, and none now" 0 "$(xs_tray_icon_count)"
 
@@ -84,23 +81,23 @@ same "one icon at most, and none now" 0 "$(xs_tray_icon_count)"
 # in the wrong case, each checked by opening the first link listed.
 search_and_open_first() {
     local keyword=$1 before
-    before=$(opened_count)
+    before=$(xs_opened_count)
     xs_key "$window" Escape
     xs_type "$window" "$keyword"
     xs_key "$window" Return
     sleep 0.5
     xs_click_in "$window" $((box_left + 8)) $(($(row_top 2) + 10))
-    xs_wait_until 5 eval '(( $(opened_count) > before ))' || true
+    xs_wait_until 5 eval '(( $(xs_opened_count) > before ))' || true
     xs_wait_hidden "$window" || true
     xs_click_tray_icon 1 || true
     xs_wait_viewable "$window" || true
 }
 search_and_open_first "文档"
-same "a Chinese keyword finds its link" "http://doc.qt.io/qt-6/qtwidgets-index.html" "$(last_opened)"
+same "a Chinese keyword finds its link" "http://doc.qt.io/qt-6/qtwidgets-index.html" "$(xs_last_opened)"
 search_and_open_first "cMAKE"
-same "a Latin keyword finds its link whatever the case" "http://cmake.org/" "$(last_opened)"
+same "a Latin keyword finds its link whatever the case" "http://cmake.org/" "$(xs_last_opened)"
 search_and_open_first "新闻"
-same "member files of the catalog are searched" "http://news.example.cn/" "$(last_opened)"
+same "member files of the catalog are searched" "http://news.example.cn/" "$(xs_last_opened)"
 xs_screenshot "$work/search.png" "$window"
 
 xs_close "$window"
@@ -116,7 +113,7 @@ xs_launch "$app/vantorel"
 vantorel_pid=$XS_PID
 window=$(xs_wait_window '^Vantorel2013预览版$' 20) || true
 check "the window appears without a tray" test -n "$window"
-xs_wait_until 10 maximized "$window" || true
+xs_wait_until 10 xs_maximized "$window" || true
 xs_minimize "$window"
 check "without a tray the window is minimized the ordinary way" \
     xs_wait_until 10 eval '[[ $(xs_wm_state "$window") == Iconic ]]'

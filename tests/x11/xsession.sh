@@ -305,6 +305,11 @@ xs_record_open() {
     : >"$VANTOREL_OPEN_LOG"
 }
 
+# xs_opened_count, xs_last_opened
+# How many addresses xdg-open has recorded since xs_record_open, and the last one.
+xs_opened_count() { wc -l <"$VANTOREL_OPEN_LOG"; }
+xs_last_opened() { tail -n 1 "$VANTOREL_OPEN_LOG"; }
+
 # ---- windows ---------------------------------------------------------------
 
 # xs_find_window REGEX
@@ -389,6 +394,10 @@ xs_net_wm_state() {
     [[ $value == *=* ]] || return 0
     tr -d ' ' <<<"${value#*=}" | tr ',' '\n' | grep -v '^$' || true
 }
+
+# xs_maximized WINDOW
+# Status 0 when the window manager holds the window maximized.
+xs_maximized() { xs_net_wm_state "$1" | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
 
 # xs_wm_state WINDOW
 # Prints the ICCCM state: Normal, Iconic (minimized) or Withdrawn (hidden by
