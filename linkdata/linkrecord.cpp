@@ -35,6 +35,12 @@ LinkTable::LinkTable()
     : storage_(kStorageSize, kOrdinaryPart),
       records_(reinterpret_cast<LinkRecord*>(storage_.data())) {}
 
+LinkTable::~LinkTable() {
+    stopBorrowing();
+    if (borrower_ != nullptr)
+        borrower_->stopBorrowing();
+}
+
 const LinkRecord& LinkTable::operator[](int index) const {
     static const LinkRecord empty;
     if (index < 0 || index >= created_)
@@ -52,6 +58,51 @@ void LinkTable::set(int index, Field field, std::string_view bytes) {
     texts_.assign(entry(index).*field, bytes);
 }
 
+void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText& text) {
+    assert(&lender != this);
+    LinkText& mine = entry(index).*field;
+    if (text.size_ == 0 || !lender.arenasHold(text.data_)) {
+        texts_.assign(mine, text.view());
+        return;
+    }
+    if (lender_ != &lender)
+        borrowFrom(lender);
+    texts_.letGo(mine);
+    mine.data_ = text.data_;
+    mine.size_ = text.size_;
+    borrowedBelow_ = std::max(borrowedBelow_, index + 1);
+}
+
+void LinkTable::borrowFrom(LinkTable& lender) {
+    stopBorrowing();
+    if (lender.borrower_ != nullptr)
+        lender.borrower_->stopBorrowing();
+    lender_ = &lender;
+    lender.borrower_ = this;
+}
+
+void LinkTable::stopBorrowing() {
+    if (lender_ == nullptr)
+        return;
+    keepBorrowedTexts(nullptr);
+    lender_->borrower_ = nullptr;
+    lender_ = nullptr;
+}
+
+void LinkTable::keepBorrowedTexts(const TextArena* arena) {
+    // `arena` (or, when null, any arena of the lender) is about to be reused
+    // or to go: the texts that view it get copies of their own.
+    for (int index = 0; index < std::min(borrowedBelow_, created_); ++index)
+        for (const Field field : kFields) {
+            LinkText& text = records_[index].*field;
+            if (text.size_ != 0 &&
+                (arena != nullptr ? arena->holds(text.data_) : lender_->arenasHold(text.data_)))
+                texts_.assign(text, text.view());
+        }
+    if (arena == nullptr)
+        borrowedBelow_ = 0;
+}
+
 std::size_t LinkTable::heldBytes() const {
     return texts_.heldBytes() + arenas_[0].heldBytes() + arenas_[1].heldBytes();
 }
@@ -59,6 +110,8 @@ std::size_t LinkTable::heldBytes() const {
 void LinkTable::startArena() {
     const std::size_t lastLoad = arenas_[current_].used();
     current_ = 1 - current_;
+    if (borrower_ != nullptr)
+        borrower_->keepBorrowedTexts(&arenas_[current_]);
     arenas_[current_].reset(std::max(2 * lastLoad, kArenaKeptAtLeast));
     switched_ = true;
 }

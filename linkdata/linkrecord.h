@@ -34,12 +34,18 @@ struct LinkRecord {
 /// overwrite that still view the arena it did not use are copied into the
 /// table's TextStore, so that the arena is free for the load after. Texts
 /// set one by one are copies in the TextStore too.
+///
+/// A table may also view the file bytes of another table, its lender, as
+/// the results of a search view the library's (share): such texts are copied
+/// into the table's TextStore just before the lender reuses the arena they
+/// lie in, or goes, so that they never dangle.
 class LinkTable {
 public:
     static constexpr int kLastIndex = 100000;
     using Field = LinkText LinkRecord::*;
 
     LinkTable();
+    ~LinkTable();
     LinkTable(const LinkTable&) = delete;
     LinkTable& operator=(const LinkTable&) = delete;
 
@@ -49,6 +55,12 @@ public:
     /// Makes text `field` of entry `index` (0..kLastIndex) hold a copy of
     /// `bytes`, which may view any text, of this table or another.
     void set(int index, Field field, std::string_view bytes);
+
+    /// Makes text `field` of entry `index` (0..kLastIndex) hold the bytes of
+    /// `text`, a text of table `lender`: a view of the same bytes when they
+    /// lie in the files `lender` read, else a copy. A table views one lender
+    /// at a time; viewing another copies the texts that viewed the first.
+    void share(int index, Field field, LinkTable& lender, const LinkText& text);
 
     /// Bytes of memory that the table's texts hold (not its entries): what a
     /// load leaves resident. It drops again once later loads need far less.
@@ -102,16 +114,25 @@ private:
     void createUpTo(int index);
     void startArena();
     void keepUnwrittenTexts();
+    bool arenasHold(const char* byte) const {
+        return arenas_[current_].holds(byte) || arenas_[1 - current_].holds(byte);
+    }
+    void borrowFrom(LinkTable& lender);
+    void stopBorrowing();
+    void keepBorrowedTexts(const TextArena* arena);
 
     PageReservation storage_; ///< entries 0..kLastIndex
     LinkRecord* records_ = nullptr;
     int created_ = 0; ///< entries 0..created_-1 exist
     TextStore texts_;
     TextArena arenas_[2];
-    int current_ = 0;       ///< the arena of the last load
-    bool filling_ = false;  ///< a Fill is open
-    bool switched_ = false; ///< the open Fill has taken its arena
-    int writtenBelow_ = 1;  ///< the open Fill wrote every entry 1..writtenBelow_-1
+    int current_ = 0;               ///< the arena of the last load
+    bool filling_ = false;          ///< a Fill is open
+    bool switched_ = false;         ///< the open Fill has taken its arena
+    int writtenBelow_ = 1;          ///< the open Fill wrote every entry 1..writtenBelow_-1
+    LinkTable* lender_ = nullptr;   ///< the table whose arenas texts of this one view
+    LinkTable* borrower_ = nullptr; ///< the table that views this one's arenas
+    int borrowedBelow_ = 0;         ///< texts of entries from here on view no lender
 };
 
 } // namespace vantorel

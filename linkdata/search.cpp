@@ -23,7 +23,9 @@
 // false and the title is tested on its own, never through the look-ahead);
 // the bytes of a title that is as read never change, so a place found ahead
 // stays true. A found place counts for a title only when the whole needle
-// lies inside it. Empty keywords select nothing.
+// lies inside it. Empty keywords select nothing. Results share the library's
+// bytes (LinkTable::share), which are copied only when a later load of the
+// library is about to reuse them.
 //
 // Decided by: vantorel-benchmarks (BM_Search*), bench/compare.sh (whole
 // process against grep) and vantorel-windowbench (BM_EnterToList). Must
@@ -356,23 +358,21 @@ private:
     bool both_;
 };
 
-/// Writes the selected records into ResultTable from index 1, as copies in
-/// its own arena (a later load of the library reuses the library's bytes),
-/// with LabelCursor as the next free index; finish() leaves the counters as
-/// a selection does.
+/// Writes the selected records into ResultTable from index 1, with
+/// LabelCursor as the next free index; finish() leaves the counters as a
+/// selection does. The results view the library's bytes: ResultTable copies
+/// them only if a later load of the library is about to reuse those bytes.
 class ResultWriter {
 public:
-    explicit ResultWriter(LinkState& state) : state_(state), fill_(state.ResultTable) {
-        state_.LabelCursor = 1;
-    }
+    explicit ResultWriter(LinkState& state) : state_(state) { state_.LabelCursor = 1; }
 
     /// Appends library record `index` to the results.
     void add(std::int32_t index) {
         const LinkRecord& record = state_.LibraryTable[index];
-        TextArena& arena = fill_.arena();
-        fill_.bind(state_.LabelCursor, &LinkRecord::Title, arena.append(record.Title));
-        fill_.bind(state_.LabelCursor, &LinkRecord::Address, arena.append(record.Address));
-        fill_.complete(state_.LabelCursor);
+        LinkTable& results = state_.ResultTable;
+        results.share(state_.LabelCursor, &LinkRecord::Title, state_.LibraryTable, record.Title);
+        results.share(state_.LabelCursor, &LinkRecord::Address, state_.LibraryTable,
+                      record.Address);
         ++state_.LabelCursor;
     }
 
@@ -383,12 +383,11 @@ public:
 
 private:
     LinkState& state_;
-    LinkTable::Fill fill_;
 };
 
 /// Notes the records whose titles match while the library is read: each
 /// title is tested right after it was read, while its bytes are still at
-/// hand, so that the selection afterwards only copies.
+/// hand, so that the selection afterwards only writes the results.
 class Matches final : public TitleWatch {
 public:
     explicit Matches(const Keywords& keywords) : keywords_(keywords), ahead_(keywords) {}
@@ -432,7 +431,7 @@ void SelectByKeywords(LinkState& state, std::string_view first, std::string_view
 
 void SearchLibrary(LinkState& state, std::string_view first, std::string_view second) {
     // LoadCatalog, LoadLibrary and SelectByKeywords, but with each title
-    // tested as the library is read; the selection then copies the records
+    // tested as the library is read; the selection then writes the records
     // that matched, and leaves the counters as SelectByKeywords would.
     const Keywords keywords(first, second);
     Matches matches(keywords);

@@ -10,7 +10,7 @@ namespace vantorel {
 /// An empty keyword occurs nowhere.
 bool Occurs(std::string_view keyword, std::string_view text);
 
-/// Copies the LibraryTable records 1..ListCount whose lower-cased title holds
+/// Writes the LibraryTable records 1..ListCount whose lower-cased title holds
 /// the lower-cased `first` keyword (and `second`, when that is not empty)
 /// into ResultTable from index 1, in library order. ListCount becomes the
 /// number selected and RecordCursor 1; ListShown is left alone.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <vector>
 
@@ -100,6 +101,48 @@ TEST(LinkTable, TextsCanBeSetFromTextsOfTheSameOrAnotherTable) {
     other.set(2, &LinkRecord::Address, table[1].Title); // from another table
     EXPECT_EQ(other[2].Address, "http://a");
     EXPECT_EQ(other[1].Address, "http://b");
+}
+
+/// Binds `title` as entry `index`'s title, read into `table`'s arena.
+void loadTitle(LinkTable& table, int index, std::string_view title) {
+    LinkTable::Fill fill(table);
+    fill.bind(index, &LinkRecord::Title, fill.arena().append(title));
+}
+
+// A table that shares another's texts keeps them when that table moves on
+// to another lender, loads into the arena again or goes.
+TEST(LinkTable, SharedTextsOutliveTheirLender) {
+    auto first = std::make_unique<LinkTable>();
+    auto second = std::make_unique<LinkTable>();
+    LinkTable results;
+    loadTitle(*first, 1, "first lender");
+    loadTitle(*second, 1, "second lender");
+    results.share(1, &LinkRecord::Title, *first, (*first)[1].Title);
+    EXPECT_EQ(results[1].Title.data(), (*first)[1].Title.data()); // a view, not a copy
+    results.share(2, &LinkRecord::Title, *second, (*second)[1].Title);
+    loadTitle(*first, 1, "reused");
+    loadTitle(*first, 1, "reused again");
+    first.reset();
+    results.share(3, &LinkRecord::Title, *second, (*second)[1].Title);
+    second.reset();
+    EXPECT_EQ(results[1].Title, "first lender");
+    EXPECT_EQ(results[2].Title, "second lender");
+    EXPECT_EQ(results[3].Title, "second lender");
+}
+
+// A lender's arenas take turns: only the load after next reuses the bytes
+// that a shared text views.
+TEST(LinkTable, SharedTextsAreCopiedOnlyWhenTheirBytesAreReused) {
+    LinkTable lender;
+    LinkTable results;
+    loadTitle(lender, 1, "shared");
+    results.share(1, &LinkRecord::Title, lender, lender[1].Title);
+    const char* viewed = lender[1].Title.data();
+    loadTitle(lender, 1, "next load");
+    EXPECT_EQ(results[1].Title.data(), viewed);
+    loadTitle(lender, 1, "load after next");
+    EXPECT_NE(results[1].Title.data(), viewed);
+    EXPECT_EQ(results[1].Title, "shared");
 }
 
 TEST(LinkTable, TextsLongerThanTheStoreHoldsAreRefused) {

@@ -1,6 +1,7 @@
 // What a table's texts keep across loads: the bytes of each load are reused
 // by the load after next, texts that a shorter load did not overwrite stay
-// as they were, results never view bytes that a later load reuses, and an
+// as they were, results never view bytes that a later load reuses (nor
+// bytes of a table that is gone), and an
 // unusually large load's memory goes back once later loads need far less.
 
 #include "linkdata/linklistfile.h"
@@ -64,6 +65,34 @@ TEST_F(TableMemory, ResultsOutliveTheLibraryLoadsAfterThem) {
         loadHome(numbered("x", 1, 60));
     EXPECT_EQ(state.ResultTable[1].Title, "lib4");
     EXPECT_EQ(state.ResultTable[11].Address, "lib-address-49");
+}
+
+// Results view the library's bytes until a load is about to reuse them:
+// records of an earlier, longer selection above the count included.
+TEST_F(TableMemory, ResultsAboveTheCountOutliveTheLibraryLoadsToo) {
+    folder.write("vtwzk.txt", numbered("lib", 1, 50));
+    SearchLibrary(state, "LIB4", "");
+    SearchLibrary(state, "lib5", "");
+    ASSERT_EQ(state.ListCount, 2); // lib5, lib50
+    for (int round = 0; round < 3; ++round)
+        loadHome(numbered("x", 1, 60));
+    EXPECT_EQ(state.ResultTable[2].Title, "lib50");
+    EXPECT_EQ(state.ResultTable[3].Title, "lib41");
+    EXPECT_EQ(state.ResultTable[11].Address, "lib-address-49");
+}
+
+// A library text set one by one (the about entry) is copied into the
+// results, since the library gives its bytes up when it is set again.
+TEST_F(TableMemory, ResultsOfTextsSetOneByOneAreCopies) {
+    state.LibraryTable.set(1, &LinkRecord::Title, "about this program");
+    state.LibraryTable.set(1, &LinkRecord::Address, "https://example.org/");
+    state.ListCount = 1;
+    SelectByKeywords(state, "ABOUT", "");
+    ASSERT_EQ(state.ListCount, 1);
+    state.LibraryTable.set(1, &LinkRecord::Title, std::string(300, 'z'));
+    state.LibraryTable.set(1, &LinkRecord::Title, "a");
+    EXPECT_EQ(state.ResultTable[1].Title, "about this program");
+    EXPECT_EQ(state.ResultTable[1].Address, "https://example.org/");
 }
 
 TEST_F(TableMemory, AnUnusuallyLargeLoadGivesItsMemoryBack) {
