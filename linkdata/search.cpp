@@ -253,12 +253,13 @@ public:
     /// character; such a byte can only be the first of a place found (the
     /// byte before it is a lead byte, above 0x7F), so a place counts unless
     /// its first byte is an A-Z second byte.
-    bool occursIn(std::string_view title) const {
+    /// No place before byte `from` of the title holds the keyword.
+    bool occursIn(std::string_view title, std::size_t from = 0) const {
         if (empty_)
             return false;
         const unsigned char* begin = bytesOf(title);
         const unsigned char* end = begin + title.size();
-        for (const unsigned char* at = begin;; ++at) {
+        for (const unsigned char* at = begin + from;; ++at) {
             at = find(at, end, needle_, true);
             if (at == end)
                 return false;
@@ -300,6 +301,12 @@ public:
         return static_cast<std::size_t>(next_ - start) + filter_.needleSize() <= title.size();
     }
 
+    /// Where in the title last asked about, which mayOccur, the bytes looked
+    /// for stand first (0 for a filter that does not search).
+    std::size_t placeIn(std::string_view title) const {
+        return filter_.searches() ? static_cast<std::size_t>(next_ - bytesOf(title)) : 0;
+    }
+
 private:
     const KeywordFilter& filter_;
     const unsigned char* end_ = nullptr;
@@ -333,6 +340,13 @@ public:
             return first_.mayOccur(title) && (!both_ || second_.mayOccur(title));
         }
 
+        /// Keywords::matches for a title that mayMatch, which starts looking
+        /// for ASCII keywords where they were found ahead.
+        bool matches(const Keywords& keywords, std::string_view title, std::string& scratch) {
+            return keywords.matches(title, scratch, first_.placeIn(title),
+                                    both_ ? second_.placeIn(title) : 0);
+        }
+
     private:
         FilterAhead first_;
         FilterAhead second_;
@@ -340,12 +354,15 @@ public:
     };
 
     /// Whether a title that mayMatch is selected: its lower-case form holds
-    /// the first keyword and the second, when there is one.
-    bool matches(std::string_view title, std::string& scratch) const {
+    /// the first keyword and the second, when there is one. An ASCII keyword
+    /// stands nowhere in the raw title before `firstFrom` (`secondFrom`).
+    bool matches(std::string_view title, std::string& scratch, std::size_t firstFrom = 0,
+                 std::size_t secondFrom = 0) const {
         // ASCII keywords are tested on the raw title; any other keyword on
         // the title's lower-case form, made once.
         if (firstFilter_.isAsciiKeyword() && (!both_ || secondFilter_.isAsciiKeyword()))
-            return firstFilter_.occursIn(title) && (!both_ || secondFilter_.occursIn(title));
+            return firstFilter_.occursIn(title, firstFrom) &&
+                   (!both_ || secondFilter_.occursIn(title, secondFrom));
         cp936::lowerCaseInto(title, scratch);
         return Occurs(firstLower_, scratch) && (!both_ || Occurs(secondLower_, scratch));
     }
@@ -358,52 +375,55 @@ private:
     bool both_;
 };
 
-/// Writes the selected records into ResultTable from index 1, with
-/// LabelCursor as the next free index; finish() leaves the counters as a
-/// selection does. The results view the library's bytes: ResultTable copies
-/// them only if a later load of the library is about to reuse those bytes.
+/// Writes the selected records into ResultTable from index 1; finish()
+/// leaves the counters as a selection does (LabelCursor the next free
+/// index). The results view the library's bytes: ResultTable copies them
+/// only if a later load of the library is about to reuse those bytes.
 class ResultWriter {
 public:
-    explicit ResultWriter(LinkState& state) : state_(state) { state_.LabelCursor = 1; }
+    explicit ResultWriter(LinkState& state) : state_(state) {}
 
     /// Appends library record `index` to the results.
     void add(std::int32_t index) {
         const LinkRecord& record = state_.LibraryTable[index];
         LinkTable& results = state_.ResultTable;
-        results.share(state_.LabelCursor, &LinkRecord::Title, state_.LibraryTable, record.Title);
-        results.share(state_.LabelCursor, &LinkRecord::Address, state_.LibraryTable,
-                      record.Address);
-        ++state_.LabelCursor;
+        results.share(next_, &LinkRecord::Title, state_.LibraryTable, record.Title);
+        results.share(next_, &LinkRecord::Address, state_.LibraryTable, record.Address);
+        ++next_;
     }
 
     void finish() {
+        state_.LabelCursor = next_;
         state_.RecordCursor = 1;
-        state_.ListCount = state_.LabelCursor - 1;
+        state_.ListCount = next_ - 1;
     }
 
 private:
     LinkState& state_;
+    std::int32_t next_ = 1;
 };
 
-/// Notes the records whose titles match while the library is read: each
-/// title is tested right after it was read, while its bytes are still at
-/// hand, so that the selection afterwards only writes the results.
+/// Writes the records whose titles match into the results while the
+/// library is read: each title is tested right after it was read, and a
+/// record that matches is written as soon as it is complete, while its
+/// bytes and its entry are still in the cache.
 class Matches final : public TitleWatch {
 public:
-    explicit Matches(const Keywords& keywords) : keywords_(keywords), ahead_(keywords) {}
+    Matches(const Keywords& keywords, ResultWriter& results)
+        : keywords_(keywords), ahead_(keywords), results_(results) {}
 
     void fileRead(std::string_view bytes) override { ahead_.restart(bytes); }
     bool wants(std::string_view title, bool asRead) override {
-        return (asRead ? ahead_.mayMatch(title) : keywords_.mayMatch(title)) &&
-               keywords_.matches(title, scratch_);
+        if (!asRead)
+            return keywords_.mayMatch(title) && keywords_.matches(title, scratch_);
+        return ahead_.mayMatch(title) && ahead_.matches(keywords_, title, scratch_);
     }
-    void note(std::int32_t index) override { indexes.push_back(index); }
-
-    std::vector<std::int32_t> indexes; ///< in library order
+    void note(std::int32_t index) override { results_.add(index); }
 
 private:
     const Keywords& keywords_;
     Keywords::Ahead ahead_;
+    ResultWriter& results_;
     std::string scratch_; // the lower-cased title, where one is needed
 };
 
@@ -431,15 +451,13 @@ void SelectByKeywords(LinkState& state, std::string_view first, std::string_view
 
 void SearchLibrary(LinkState& state, std::string_view first, std::string_view second) {
     // LoadCatalog, LoadLibrary and SelectByKeywords, but with each title
-    // tested as the library is read; the selection then writes the records
-    // that matched, and leaves the counters as SelectByKeywords would.
+    // tested as the library is read and the results written as it goes;
+    // the counters end as SelectByKeywords leaves them.
     const Keywords keywords(first, second);
-    Matches matches(keywords);
+    ResultWriter results(state);
+    Matches matches(keywords, results);
     LoadCatalog(state);
     LoadLibraryWatched(state, &matches);
-    ResultWriter results(state);
-    for (const std::int32_t index : matches.indexes)
-        results.add(index);
     results.finish();
 }
 
