@@ -1,8 +1,9 @@
 // Fuzzes the keyword search against the plain definition of a selection.
 //
-// The input: byte 0 says how the file is laid out, byte 1 and byte 2 (each
-// modulo 9) the lengths of the first and the second keyword, whose bytes
-// follow; the rest is the library file.
+// The input: byte 0 says how the file is laid out, byte 1 (its low 7 bits)
+// and byte 2, each modulo 9, the lengths of the first and the second
+// keyword, whose bytes follow; the rest is the library file. Bit 7 of byte 1
+// makes the search use the SSE2 byte scans instead of the AVX2 ones.
 //   bit 0      the second keyword is used (else it is empty)
 //   bits 1-6   an offset n from 0 to 63
 //   bit 7      a skip line goes before the file, so long that the first
@@ -21,6 +22,7 @@
 #include "linkdata/ioerror.h"
 #include "linkdata/library.h"
 #include "linkdata/search.h"
+#include "linkdata/vectorscan.h"
 #include "tests/support/tempfolder.h"
 
 #include <cstddef>
@@ -74,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3)
         return 0;
     const unsigned mode = data[0];
-    const std::size_t firstSize = data[1] % 9u;
+    const std::size_t firstSize = (data[1] & 127u) % 9u;
+    vectorscan::setAvx2((data[1] & 128u) == 0);
     const std::size_t secondSize = data[2] % 9u;
     if (size < 3 + firstSize + secondSize)
         return 0;

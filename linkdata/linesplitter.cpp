@@ -1,10 +1,16 @@
 #include "linesplitter.h"
 
+#include "vectorscan.h"
+
 #include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VANTOREL_AVX2_SCANS 1
+#include <immintrin.h>
 #endif
 
 namespace vantorel {
@@ -22,8 +28,31 @@ std::uint64_t marksIn16(const char* from) {
 }
 #endif
 
+#if defined(VANTOREL_AVX2_SCANS)
+/// marksIn64 in two 32-byte steps, for processors with AVX2.
+__attribute__((target("avx2"))) std::uint64_t marksIn64Avx2(const char* from) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i cr = _mm256_set1_epi8('\r');
+    const __m256i ctrlZ = _mm256_set1_epi8(LineSplitter::kCtrlZ);
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+    const __m256i lowHits =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(low, lf), _mm256_cmpeq_epi8(low, cr)),
+                        _mm256_cmpeq_epi8(low, ctrlZ));
+    const __m256i highHits =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(high, lf), _mm256_cmpeq_epi8(high, cr)),
+                        _mm256_cmpeq_epi8(high, ctrlZ));
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lowHits))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(highHits))} << 32;
+}
+#endif
+
 /// Bit i is set where byte i of the 64 at `from` is an LF, a CR or a Ctrl-Z.
 std::uint64_t marksIn64(const char* from) {
+#if defined(VANTOREL_AVX2_SCANS)
+    if (vectorscan::useAvx2())
+        return marksIn64Avx2(from);
+#endif
 #if defined(__SSE2__)
     return marksIn16(from) | marksIn16(from + 16) << 16 | marksIn16(from + 32) << 32 |
            marksIn16(from + 48) << 48;
@@ -72,21 +101,14 @@ void LineSplitter::passLineEnd() {
     }
 }
 
-LineSplitter::Line LineSplitter::next() {
-    char* start = pos_;
-    if (start == end_)
-        return {{}, true};
-    const char* mark = nextMark();
+LineSplitter::Line LineSplitter::lineEndingAt(char* start, const char* mark) {
+    // The line does not end at an LF: at the end of the bytes, a CR or a Ctrl-Z.
     const auto upTo = [&](const char* stop) {
         return std::string_view(start, static_cast<std::size_t>(stop - start));
     };
     if (mark == end_) {
         pos_ = end_;
         return {upTo(end_), true};
-    }
-    if (*mark == '\n') {
-        pos_ = const_cast<char*>(mark) + 1;
-        return {upTo(mark), true};
     }
     if (*mark == '\r') {
         if (mark + 1 != end_ && mark[1] == '\n') {

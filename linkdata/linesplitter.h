@@ -16,12 +16,19 @@ namespace vantorel {
 /// and no byte-order mark or code page is interpreted.
 ///
 /// Method: one pass over the bytes, 64 at a time, marks every LF, CR and
-/// Ctrl-Z in a bit mask; a line is the run up to the next mark, so a line
-/// costs a few instructions whatever its length. A line is handed out where
+/// Ctrl-Z in a bit mask (in SSE2 steps of 16 bytes, or AVX2 steps of 32
+/// where the processor has them: see vectorscan.h); a line is the run up to
+/// the next mark, so a line costs a few instructions whatever its length,
+/// and a line that ends at an LF is handed out inline. A line is handed out where
 /// it lies, a view into the bytes; one that holds a lone CR is first
 /// compacted in place (its text moves to the front of its own bytes), so a
 /// text is always one contiguous run. Bytes past the end are loaded but
 /// never used: the 64 bytes after the last one must be readable.
+///
+/// Decided by callgrind's instruction count of a whole-process search
+/// (vantorel-search, common keyword): the AVX2 marks and the inline LF case
+/// took it from 55.4 to 42.6 million, with the look-ahead's AVX2 steps.
+/// linesplitter_test runs every case with both kinds of steps.
 class LineSplitter {
 public:
     /// Splits `bytes`, which it may rewrite line by line as it goes.
@@ -36,7 +43,19 @@ public:
     };
 
     /// The next line; past the end, empty lines.
-    Line next();
+    Line next() {
+        // Inline for the usual line, which ends at an LF.
+        char* start = pos_;
+        if (start != end_) {
+            const char* mark = nextMark();
+            if (mark != end_ && *mark == '\n') {
+                pos_ = const_cast<char*>(mark) + 1;
+                return {{start, static_cast<std::size_t>(mark - start)}, true};
+            }
+            return lineEndingAt(start, mark);
+        }
+        return {{}, true};
+    }
 
     static constexpr char kCtrlZ = 0x1A;
 
@@ -51,6 +70,7 @@ private:
         return mark;
     }
     bool loadNextBlock();
+    Line lineEndingAt(char* start, const char* mark);
     void passLineEnd();
     Line compacted(char* start, char* cr);
 

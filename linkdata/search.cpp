@@ -13,10 +13,11 @@
 // filter's bytes through the file from one place found to the next, ahead of
 // the titles, so where a keyword is rare a title costs one comparison.
 // Places are found with a SIMD test of the needle's first and last bytes
-// (findEnds) and then compared; when the comparisons cost more than a few
-// times the bytes passed (a needle like "aaa...b...aaa" in a title of "a"s),
-// the rest is searched in linear time (KMP with case folding, or memmem's
-// two-way algorithm), so a search stays linear in the bytes read.
+// (findEnds: SSE2 steps of 16 bytes, findEndsAvx2: steps of 32 where the
+// processor has AVX2, see vectorscan.h) and then compared; when the comparisons cost more than a
+// few times the bytes passed (a needle like "aaa...b...aaa" in a title of "a"s), the rest is
+// searched in linear time (KMP with case folding, or memmem's two-way algorithm), so a search stays
+// linear in the bytes read.
 //
 // Invariants. Titles are views of their lines in the file's bytes, or of
 // those bytes compacted in place (a line with a lone CR: then asRead is
@@ -31,13 +32,15 @@
 // process against grep) and vantorel-windowbench (BM_EnterToList). Must
 // stay green: linkdata_tests, above all search_reference_test (the plain
 // definition computed apart), search_test and badinput_test (OddKeywords),
-// and the search fuzz target.
+// and the search fuzz target; the first and the fuzz target run both kinds
+// of steps.
 
 #include "search.h"
 
 #include "codepage/cp936.h"
 #include "library.h"
 #include "titlewatch.h"
+#include "vectorscan.h"
 
 #include <cstring>
 #include <functional>
@@ -46,6 +49,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VANTOREL_AVX2_SCANS 1
+#include <immintrin.h>
 #endif
 
 namespace vantorel {
@@ -90,6 +97,30 @@ const unsigned char* findEnds(const unsigned char* from, const unsigned char* to
             return from;
     return to;
 }
+
+#if defined(VANTOREL_AVX2_SCANS)
+/// findEnds in 32-byte steps, for processors with AVX2.
+__attribute__((target("avx2"))) const unsigned char*
+findEndsAvx2(const unsigned char* from, const unsigned char* to, std::size_t gap,
+             unsigned char first, unsigned char firstMask, unsigned char last,
+             unsigned char lastMask) {
+    const __m256i wantedFirst = _mm256_set1_epi8(static_cast<char>(first));
+    const __m256i wantedLast = _mm256_set1_epi8(static_cast<char>(last));
+    const __m256i maskFirst = _mm256_set1_epi8(static_cast<char>(firstMask));
+    const __m256i maskLast = _mm256_set1_epi8(static_cast<char>(lastMask));
+    for (; to - from >= 32; from += 32) {
+        const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + gap));
+        const __m256i both =
+            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(starts, maskFirst), wantedFirst),
+                             _mm256_cmpeq_epi8(_mm256_or_si256(ends, maskLast), wantedLast));
+        const auto hits = static_cast<std::uint32_t>(_mm256_movemask_epi8(both));
+        if (hits != 0)
+            return from + __builtin_ctz(hits);
+    }
+    return findEnds(from, to, gap, first, firstMask, last, lastMask);
+}
+#endif
 
 /// The first place in [from, to) where `needle` stands, in linear time
 /// (Knuth-Morris-Pratt); with `foldCase`, A-Z in the text count as a-z.
@@ -140,7 +171,14 @@ const unsigned char* find(const unsigned char* from, const unsigned char* to,
     const unsigned char* const start = from;
     std::size_t compared = 0;
     for (;; ++from) {
-        from = findEnds(from, lastStart + 1, size - 1, first, maskFor(first), last, maskFor(last));
+#if defined(VANTOREL_AVX2_SCANS)
+        if (vectorscan::useAvx2())
+            from = findEndsAvx2(from, lastStart + 1, size - 1, first, maskFor(first), last,
+                                maskFor(last));
+        else
+#endif
+            from =
+                findEnds(from, lastStart + 1, size - 1, first, maskFor(first), last, maskFor(last));
         if (from > lastStart)
             return to;
         std::size_t i = 1;

@@ -2,6 +2,7 @@
 #include "linkdata/ioerror.h"
 #include "linkdata/linesplitter.h"
 
+#include "support/scankinds.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ class DataFileLines : public ::testing::TestWithParam<LineCase> {};
 TEST_P(DataFileLines, SplitsAsStated) {
     test::TempFolder folder;
     folder.write("f.txt", GetParam().bytes);
-    EXPECT_EQ(readAll(folder.path("f.txt")), GetParam().lines);
+    test::forEachScanKind([&] { EXPECT_EQ(readAll(folder.path("f.txt")), GetParam().lines); });
 }
 
 const std::string k15(15, 'x');

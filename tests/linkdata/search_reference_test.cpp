@@ -7,6 +7,7 @@
 #include "linkdata/library.h"
 #include "linkdata/search.h"
 
+#include "support/scankinds.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,8 @@ std::string fileOf(std::mt19937& random, const std::vector<Record>& records, std
 
 // A library file and three member files, each beginning with a skip line of
 // another length so that the 256 KiB read-block edges fall at other places of
-// the records; every keyword and pair of keywords, searched both ways.
+// the records; every keyword and pair of keywords, searched both ways, with
+// each kind of byte scan.
 TEST(SearchReference, SelectsWhatThePlainDefinitionSelects) {
     std::mt19937 random(12);
     test::TempFolder folder;
@@ -128,30 +130,32 @@ TEST(SearchReference, SelectsWhatThePlainDefinitionSelects) {
     folder.write("vtml.txt", "m1\nm2\nm3\n");
 
     std::size_t selected = 0; // over all cases, so that no comparison is of empty lists only
-    for (std::size_t k = 0; k < kKeywords.size(); ++k) {
-        for (const std::string& second :
-             {std::string(), kKeywords[(k * 5 + 1) % kKeywords.size()]}) {
-            const std::string& first = kKeywords[k];
-            const std::vector<std::string> expected = plainSelection(library, first, second);
-            selected += expected.size();
+    test::forEachScanKind([&] {
+        for (std::size_t k = 0; k < kKeywords.size(); ++k) {
+            for (const std::string& second :
+                 {std::string(), kKeywords[(k * 5 + 1) % kKeywords.size()]}) {
+                const std::string& first = kKeywords[k];
+                const std::vector<std::string> expected = plainSelection(library, first, second);
+                selected += expected.size();
 
-            LinkState searched;
-            searched.ProgramDir = folder.dir();
-            SearchLibrary(searched, first, second);
-            EXPECT_EQ(differenceFrom(searched, expected), "")
-                << "SearchLibrary " << k << " / " << second.size();
+                LinkState searched;
+                searched.ProgramDir = folder.dir();
+                SearchLibrary(searched, first, second);
+                EXPECT_EQ(differenceFrom(searched, expected), "")
+                    << "SearchLibrary " << k << " / " << second.size();
 
-            LinkState stepped;
-            stepped.ProgramDir = folder.dir();
-            LoadCatalog(stepped);
-            LoadLibrary(stepped);
-            ASSERT_EQ(stepped.ListCount, static_cast<int>(library.size()));
-            SelectByKeywords(stepped, first, second);
-            EXPECT_EQ(differenceFrom(stepped, expected), "")
-                << "SelectByKeywords " << k << " / " << second.size();
+                LinkState stepped;
+                stepped.ProgramDir = folder.dir();
+                LoadCatalog(stepped);
+                LoadLibrary(stepped);
+                ASSERT_EQ(stepped.ListCount, static_cast<int>(library.size()));
+                SelectByKeywords(stepped, first, second);
+                EXPECT_EQ(differenceFrom(stepped, expected), "")
+                    << "SelectByKeywords " << k << " / " << second.size();
+            }
         }
-    }
-    EXPECT_GT(selected, 20000u);
+    });
+    EXPECT_GT(selected, 40000u);
 }
 
 } // namespace
