@@ -16,7 +16,6 @@ namespace {
 // virtual machines, one large page costs about as much as a dozen small ones.
 constexpr std::size_t kOrdinaryPart = 64 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
-constexpr std::size_t kWholeStorage = (kStorageSize + 4095) / 4096 * 4096;
 
 // An arena keeps the memory of the load before last for the next load, up
 // to twice what the last load took: a library read again and again reuses
@@ -32,8 +31,8 @@ constexpr LinkTable::Field kFields[] = {&LinkRecord::Title, &LinkRecord::Address
 // Entries are never destroyed one by one: their texts' bytes belong to the table.
 static_assert(std::is_trivially_destructible_v<LinkRecord>);
 
-LinkTable::LinkTable(Pages pages)
-    : storage_(kStorageSize, pages == Pages::Small ? kWholeStorage : kOrdinaryPart),
+LinkTable::LinkTable()
+    : storage_(kStorageSize, kOrdinaryPart),
       records_(reinterpret_cast<LinkRecord*>(storage_.data())) {}
 
 LinkTable::~LinkTable() {

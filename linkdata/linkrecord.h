@@ -44,12 +44,7 @@ public:
     static constexpr int kLastIndex = 100000;
     using Field = LinkText LinkRecord::*;
 
-    /// Which pages the entries lie in: `Large` suits a table that is often
-    /// filled far (a library), `Small` one that seldom holds more than a few
-    /// thousand entries (results), whose memory then grows with them.
-    enum class Pages { Large, Small };
-
-    explicit LinkTable(Pages pages = Pages::Large);
+    LinkTable();
     ~LinkTable();
     LinkTable(const LinkTable&) = delete;
     LinkTable& operator=(const LinkTable&) = delete;

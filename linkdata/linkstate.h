@@ -22,7 +22,7 @@ struct LinkState {
     LinkTable HomeTable;
     LinkTable CatalogTable; ///< only Title is used: one catalog name per entry
     LinkTable LibraryTable;
-    LinkTable ResultTable{LinkTable::Pages::Small}; ///< a search's results, seldom many
+    LinkTable ResultTable;
 
     std::int32_t RecordCursor = 0; ///< record being read or shown
     std::int32_t LabelCursor = 0;  ///< label slot of the view; also a scratch index while loading

@@ -19,16 +19,7 @@ std::uintptr_t roundUp(std::uintptr_t value, std::size_t step) {
 } // namespace
 
 PageReservation::PageReservation(std::size_t size, std::size_t ordinaryPart) {
-    assert(ordinaryPart % 4096 == 0 && size > 0);
-    if (ordinaryPart >= size) {
-        size_ = static_cast<std::size_t>(roundUp(size, 4096));
-        void* mapping = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE,
-                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (mapping == MAP_FAILED)
-            throw std::bad_alloc();
-        data_ = static_cast<char*>(mapping);
-        return;
-    }
+    assert(ordinaryPart % 4096 == 0 && size > ordinaryPart);
     // The mapped size ends on a large-page boundary, and one large page more
     // is reserved so that the block can be placed with its ordinary part
     // just below such a boundary; the slack is given back.

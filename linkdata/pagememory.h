@@ -11,8 +11,7 @@ namespace vantorel {
 /// which little is used costs a few pages only; the rest begins on a
 /// large-page boundary and is backed by large pages where the system offers
 /// them, so that filling it takes few page faults. Without large pages the
-/// block works the same. With `ordinaryPart` of `size` or more, all of it
-/// lies in ordinary pages.
+/// block works the same.
 class PageReservation {
 public:
     PageReservation(std::size_t size, std::size_t ordinaryPart);

@@ -35,24 +35,21 @@ TEST(LinkTable, UntouchedTablesCostNoResidentMemory) {
 }
 
 TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
-    for (const auto pages : {LinkTable::Pages::Large, LinkTable::Pages::Small}) {
-        SCOPED_TRACE(pages == LinkTable::Pages::Large ? "large pages" : "small pages");
-        LinkTable table(pages);
-        // With large pages, entries below about 1820 lie in ordinary pages,
-        // the rest in large ones; entry 1820 straddles the two.
-        const int indexes[] = {1, 1819, 1820, 1821, 50000, LinkTable::kLastIndex};
-        for (const int index : indexes)
-            setRecord(table, index, "t" + std::to_string(index), "a" + std::to_string(index));
-        for (const int index : indexes) {
-            EXPECT_EQ(table[index].Title, "t" + std::to_string(index));
-            EXPECT_EQ(table[index].Address, "a" + std::to_string(index));
-            EXPECT_TRUE(table[index].Spare.empty());
-        }
-        EXPECT_EQ(table[2].Title, "");
-        EXPECT_EQ(table[99999].Address, "");
-        EXPECT_EQ(table[-1].Title, "");
-        EXPECT_EQ(table[LinkTable::kLastIndex + 1].Title, "");
+    LinkTable table;
+    // Entries below about 1820 lie in ordinary pages, the rest in large ones;
+    // entry 1820 straddles the two.
+    const int indexes[] = {1, 1819, 1820, 1821, 50000, LinkTable::kLastIndex};
+    for (const int index : indexes)
+        setRecord(table, index, "t" + std::to_string(index), "a" + std::to_string(index));
+    for (const int index : indexes) {
+        EXPECT_EQ(table[index].Title, "t" + std::to_string(index));
+        EXPECT_EQ(table[index].Address, "a" + std::to_string(index));
+        EXPECT_TRUE(table[index].Spare.empty());
     }
+    EXPECT_EQ(table[2].Title, "");
+    EXPECT_EQ(table[99999].Address, "");
+    EXPECT_EQ(table[-1].Title, "");
+    EXPECT_EQ(table[LinkTable::kLastIndex + 1].Title, "");
 }
 
 TEST(LinkTable, EntriesNeverWrittenReadAsEmpty) {
