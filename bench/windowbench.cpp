@@ -1,7 +1,11 @@
-// Enter-to-list in the window, next to the core search alone, on the
+// Enter-to-list in the window, next to the core search alone and the least
+// work any search must do (FloorWork, in memory already used once), on the
 // offscreen platform: building and drawing the ten rows of labels should
-// add little to the search itself.
+// add little to the search itself. The library is generated into a
+// temporary folder, or read from VANTOREL_BENCH_LIBRARY when that names one
+// (bench/window_compare.sh times grep over the same files).
 
+#include "floorwork.h"
 #include "librarygen.h"
 
 #include "linkdata/search.h"
@@ -76,10 +80,18 @@ void BM_ListBuildAndDraw(benchmark::State& bench) {
     }
 }
 
+void BM_FloorInProcess(benchmark::State& bench) {
+    bench::FloorWork work;
+    for (auto _ : bench)
+        if (work.run(gLibraryDir) <= 0)
+            bench.SkipWithError("the floor read no records");
+}
+
 BENCHMARK(BM_CoreSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreSearchBesideWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterToList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuildAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorInProcess)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -88,14 +100,20 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vantorel-wbench-XXXXXX").string();
-    gLibraryDir = std::string(::mkdtemp(pattern.data())) + "/";
-    vantorel::bench::WriteLibrary(gLibraryDir, vantorel::bench::LibraryOptions{});
+    const QByteArray given = qgetenv("VANTOREL_BENCH_LIBRARY");
+    if (!given.isEmpty()) {
+        gLibraryDir = given.toStdString() + "/";
+    } else {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vantorel-wbench-XXXXXX").string();
+        gLibraryDir = std::string(::mkdtemp(pattern.data())) + "/";
+        vantorel::bench::WriteLibrary(gLibraryDir, vantorel::bench::LibraryOptions{});
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(gLibraryDir);
+    if (given.isEmpty())
+        std::filesystem::remove_all(gLibraryDir);
     return 0;
 }

@@ -1,0 +1,97 @@
+#include "floorwork.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vantorel::bench {
+
+namespace {
+
+constexpr std::size_t kArenaSize = std::size_t{1} << 32; // address space only
+constexpr std::size_t kTexts = 2 * 100001;
+
+void* reserve(std::size_t size) {
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED)
+        return nullptr;
+    ::madvise(block, size, MADV_HUGEPAGE);
+    return block;
+}
+
+/// Calls `line` for every line of `bytes` (LF ends a line).
+template <typename F> void splitLines(std::string_view bytes, F&& line) {
+    const char* at = bytes.data();
+    const char* end = at + bytes.size();
+    while (at < end) {
+        const void* lf = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        const char* stop = lf ? static_cast<const char*>(lf) : end;
+        line(at, static_cast<std::size_t>(stop - at));
+        at = stop + 1;
+    }
+}
+
+} // namespace
+
+FloorWork::FloorWork()
+    : arena_(static_cast<char*>(reserve(kArenaSize))),
+      views_(static_cast<View*>(reserve(kTexts * sizeof(View)))) {}
+
+FloorWork::~FloorWork() {
+    if (arena_ != nullptr)
+        ::munmap(arena_, kArenaSize);
+    if (views_ != nullptr)
+        ::munmap(views_, kTexts * sizeof(View));
+}
+
+std::string_view FloorWork::readWhole(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat info {};
+    ::fstat(fd, &info);
+    char* bytes = arena_ + used_;
+    std::size_t size = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, bytes + size, static_cast<std::size_t>(info.st_size) + 1);
+        if (got <= 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    used_ += size;
+    return {bytes, size};
+}
+
+void FloorWork::keep(const char* data, std::size_t size) {
+    if (size == 0 || data[0] == '-' || texts_ == kTexts)
+        return;
+    views_[texts_++] = {data, size};
+}
+
+long FloorWork::run(const std::string& dir) {
+    if (arena_ == nullptr || views_ == nullptr)
+        return -1;
+    used_ = 0;
+    texts_ = 0;
+    const auto keepLine = [this](const char* data, std::size_t size) { keep(data, size); };
+    const std::string folder = dir + "/";
+    splitLines(readWhole(folder + "vtwzk.txt"), keepLine);
+    std::vector<std::string> names;
+    splitLines(readWhole(folder + "vtml.txt"), [&](const char* data, std::size_t size) {
+        std::string name(data, size);
+        std::erase(name, ' ');
+        std::erase(name, '\r');
+        if (!name.empty())
+            names.push_back(name);
+    });
+    for (const std::string& name : names)
+        splitLines(readWhole(folder + name + ".txt"), keepLine);
+    return static_cast<long>(texts_ / 2);
+}
+
+} // namespace vantorel::bench

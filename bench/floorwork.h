@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vantorel::bench {
+
+/// The least a search must do, without any rule of the program: read the
+/// library file, the catalog and every member file it names whole into one
+/// arena (2 MiB pages where the system offers them), split every file into
+/// lines with one memchr per line and keep each record as two views, title
+/// and address, skipping empty and "-" lines. No keyword is tested and no
+/// result is written. The memory is reserved once and reused by every run,
+/// as a running program reuses it.
+class FloorWork {
+public:
+    FloorWork();
+    ~FloorWork();
+    FloorWork(const FloorWork&) = delete;
+    FloorWork& operator=(const FloorWork&) = delete;
+
+    /// One search's worth of that work over the folder `dir`; gives the
+    /// number of records kept, or -1 when memory cannot be had.
+    long run(const std::string& dir);
+
+private:
+    struct View {
+        const char* data;
+        std::size_t size;
+    };
+
+    std::string_view readWhole(const std::string& path);
+    void keep(const char* data, std::size_t size);
+
+    char* arena_ = nullptr;
+    std::size_t used_ = 0;
+    View* views_ = nullptr;
+    std::size_t texts_ = 0;
+};
+
+} // namespace vantorel::bench
