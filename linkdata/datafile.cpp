@@ -29,16 +29,25 @@ std::size_t decodeFileBytes(char* bytes, std::size_t size) {
     return cp936::decodeUtf8File(bytes, size);
 }
 
-std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill) {
-    // Opened without blocking, and read only if it is a file or a folder (whose
-    // reading fails as access denied): a FIFO would wait for a writer, and a
-    // device could block or never end.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw InOutError(InOutError::codeFromErrno(errno, path));
-    const FileCloser closer{fd};
+namespace {
+
+int openDataFile(const std::string& path) {
+    // Opened without blocking, and read only if it is a file or a folder
+    // (whose reading fails as access denied): a FIFO would wait for a
+    // writer, and a device could block or never end.
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+}
+
+struct stat statusOf(int fd) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+    if (::fstat(fd, &info) != 0)
+        throw InOutError(kReadFaultCode);
+    return info;
+}
+
+std::span<char> readOpened(int fd, const struct stat& info, const std::string& path,
+                           LinkTable::Fill& fill) {
+    if (!(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
         throw InOutError(kReadFaultCode);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
@@ -68,6 +77,37 @@ std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill) {
     size = decodeFileBytes(bytes, size);
     arena.commit(bytes + size);
     return {bytes, size};
+}
+
+} // namespace
+
+std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill) {
+    const int fd = openDataFile(path);
+    if (fd < 0)
+        throw InOutError(InOutError::codeFromErrno(errno, path));
+    const FileCloser closer{fd};
+    return readOpened(fd, statusOf(fd), path, fill);
+}
+
+std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path,
+                                                     LinkTable::Fill& fill) {
+    const int fd = openDataFile(path);
+    if (fd < 0) {
+        const int error = errno;
+        if (!FileExists(path))
+            return std::nullopt;
+        throw InOutError(InOutError::codeFromErrno(error, path));
+    }
+    const FileCloser closer{fd};
+    const struct stat info = statusOf(fd);
+    if (S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return readOpened(fd, info, path, fill);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 } // namespace vantorel

@@ -3,6 +3,7 @@
 #include "linkrecord.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,6 +17,15 @@ namespace vantorel {
 /// read (it could block or never end): I/O error 100; a folder gives
 /// "File access denied".
 std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill);
+
+/// ReadDataFile for a file that may be absent: gives nothing, and reads
+/// nothing, where FileExists(path) is false. One path lookup where a test
+/// and then a read take two.
+std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path,
+                                                     LinkTable::Fill& fill);
+
+/// True when `path` exists and is not a folder.
+bool FileExists(const std::string& path);
 
 /// What a data file's bytes become before they are split into lines, in
 /// place; gives their new size, never larger. Every data file passes here

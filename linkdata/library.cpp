@@ -8,14 +8,8 @@
 #include "titlewatch.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace vantorel {
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
 
 std::optional<std::string> MemberFilePath(const std::string& programDir,
                                           std::string_view catalogName) {
@@ -36,12 +30,11 @@ std::optional<std::string> MemberFilePath(const std::string& programDir,
 void LoadCatalog(LinkState& state) {
     state.LabelCursor = 0;
     const std::string catalogPath = state.ProgramDir + kCatalogFileName;
-    if (FileExists(catalogPath)) {
-        // Read whole like every data file; a name is its line with the
-        // blanks removed in place, a view like a record's texts.
-        LinkTable::Fill fill(state.CatalogTable);
-        const std::span<char> bytes = ReadDataFile(catalogPath, fill);
-        LineSplitter lines(bytes.data(), bytes.size());
+    // Read whole like every data file, when there is one; a name is its line
+    // with the blanks removed in place, a view like a record's texts.
+    LinkTable::Fill fill(state.CatalogTable);
+    if (const std::optional<std::span<char>> bytes = ReadDataFileIfPresent(catalogPath, fill)) {
+        LineSplitter lines(bytes->data(), bytes->size());
         while (!lines.atEnd()) {
             const std::string_view line = lines.next().text;
             char* const text = const_cast<char*>(line.data());
@@ -74,8 +67,8 @@ void LoadLibraryWatched(LinkState& state, TitleWatch* watch) {
     for (state.LabelCursor = 1; state.LabelCursor <= state.CatalogCount; ++state.LabelCursor) {
         const auto memberPath =
             MemberFilePath(state.ProgramDir, state.CatalogTable[state.LabelCursor].Title);
-        if (memberPath && FileExists(*memberPath))
-            ReadLinkListFileWatched(state, *memberPath, state.LibraryTable, watch);
+        if (memberPath)
+            ReadMemberFileWatched(state, *memberPath, state.LibraryTable, watch);
     }
     state.ListCount = state.RecordCursor - 1;
     state.RecordCursor = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datafile.h"
 #include "linkstate.h"
 
 #include <optional>
@@ -29,8 +30,5 @@ void LoadLibrary(LinkState& state);
 /// a NUL byte) names no file.
 std::optional<std::string> MemberFilePath(const std::string& programDir,
                                           std::string_view catalogName);
-
-/// True when `path` exists and is not a folder.
-bool FileExists(const std::string& path);
 
 } // namespace vantorel

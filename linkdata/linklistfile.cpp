@@ -83,16 +83,9 @@ private:
     LineSplitter& lines_;
 };
 
-} // namespace
-
-void ReadLinkListFile(LinkState& state, const std::string& fileName, LinkTable& table) {
-    ReadLinkListFileWatched(state, fileName, table, nullptr);
-}
-
-void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
-                             TitleWatch* watch) {
-    LinkTable::Fill fill(table);
-    const std::span<char> bytes = ReadDataFile(fileName, fill);
+/// Reads the records of a file's `bytes`, read by `fill`, into its table.
+void readRecords(LinkState& state, const std::string& fileName, LinkTable::Fill& fill,
+                 std::span<char> bytes, TitleWatch* watch) {
     if (watch)
         watch->fileRead({bytes.data(), bytes.size()});
     LineSplitter lines(bytes.data(), bytes.size());
@@ -114,6 +107,25 @@ void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, Link
         fill.complete(state.RecordCursor);
         ++state.RecordCursor;
     }
+}
+
+} // namespace
+
+void ReadLinkListFile(LinkState& state, const std::string& fileName, LinkTable& table) {
+    ReadLinkListFileWatched(state, fileName, table, nullptr);
+}
+
+void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
+                             TitleWatch* watch) {
+    LinkTable::Fill fill(table);
+    readRecords(state, fileName, fill, ReadDataFile(fileName, fill), watch);
+}
+
+void ReadMemberFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
+                           TitleWatch* watch) {
+    LinkTable::Fill fill(table);
+    if (const std::optional<std::span<char>> bytes = ReadDataFileIfPresent(fileName, fill))
+        readRecords(state, fileName, fill, *bytes, watch);
 }
 
 void LoadHomeList(LinkState& state, LinkTable& table) {

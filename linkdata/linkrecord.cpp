@@ -61,12 +61,14 @@ void LinkTable::set(int index, Field field, std::string_view bytes) {
 void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText& text) {
     assert(&lender != this);
     LinkText& mine = entry(index).*field;
-    if (text.size_ == 0 || !lender.arenasHold(text.data_)) {
+    const int arena = text.size_ == 0 ? -1 : lender.arenaHolding(text.data_);
+    if (arena < 0) {
         texts_.assign(mine, text.view());
         return;
     }
     if (lender_ != &lender)
         borrowFrom(lender);
+    lender.lent_[arena] = true;
     texts_.letGo(mine);
     mine.data_ = text.data_;
     mine.size_ = text.size_;
@@ -95,8 +97,8 @@ void LinkTable::keepBorrowedTexts(const TextArena* arena) {
     for (int index = 0; index < std::min(borrowedBelow_, created_); ++index)
         for (const Field field : kFields) {
             LinkText& text = records_[index].*field;
-            if (text.size_ != 0 &&
-                (arena != nullptr ? arena->holds(text.data_) : lender_->arenasHold(text.data_)))
+            if (text.size_ != 0 && (arena != nullptr ? arena->holds(text.data_)
+                                                     : lender_->arenaHolding(text.data_) >= 0))
                 texts_.assign(text, text.view());
         }
     if (arena == nullptr)
@@ -110,8 +112,9 @@ std::size_t LinkTable::heldBytes() const {
 void LinkTable::startArena() {
     const std::size_t lastLoad = arenas_[current_].used();
     current_ = 1 - current_;
-    if (borrower_ != nullptr)
+    if (borrower_ != nullptr && lent_[current_])
         borrower_->keepBorrowedTexts(&arenas_[current_]);
+    lent_[current_] = false;
     arenas_[current_].reset(std::max(2 * lastLoad, kArenaKeptAtLeast));
     switched_ = true;
 }

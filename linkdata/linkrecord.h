@@ -114,8 +114,11 @@ private:
     void createUpTo(int index);
     void startArena();
     void keepUnwrittenTexts();
-    bool arenasHold(const char* byte) const {
-        return arenas_[current_].holds(byte) || arenas_[1 - current_].holds(byte);
+    /// The arena (0 or 1) that holds `byte`, or -1.
+    int arenaHolding(const char* byte) const {
+        return arenas_[current_].holds(byte)       ? current_
+               : arenas_[1 - current_].holds(byte) ? 1 - current_
+                                                   : -1;
     }
     void borrowFrom(LinkTable& lender);
     void stopBorrowing();
@@ -132,6 +135,7 @@ private:
     int writtenBelow_ = 1;          ///< the open Fill wrote every entry 1..writtenBelow_-1
     LinkTable* lender_ = nullptr;   ///< the table whose arenas texts of this one view
     LinkTable* borrower_ = nullptr; ///< the table that views this one's arenas
+    bool lent_[2] = {};             ///< a borrower may view arena 0 (1) since its last reset
     int borrowedBelow_ = 0;         ///< texts of entries from here on view no lender
 };
 

@@ -33,6 +33,11 @@ protected:
 void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
                              TitleWatch* watch);
 
+/// ReadLinkListFileWatched for a member file of the library, which may be
+/// absent: where FileExists(fileName) is false, nothing is read.
+void ReadMemberFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
+                           TitleWatch* watch);
+
 /// LoadLibrary, showing each complete record to `watch` when it is not null.
 void LoadLibraryWatched(LinkState& state, TitleWatch* watch);
 

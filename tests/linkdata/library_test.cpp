@@ -69,8 +69,10 @@ TEST_F(Library, CatalogThatIsAFolderCountsAsMissing) {
 
 TEST_F(Library, MemberFilesFollowTheLibraryInCatalogOrder) {
     folder.write("vtwzk.txt", "L1\nl\nL2\nl\n");
-    folder.write("vtml.txt", " b \nmissing\n-a\nb\nnotes.txt\nsub\\deep\nsub/deep\n");
+    folder.write("vtml.txt",
+                 " b \nmissing\n-a\nb\nnotes.txt\nsub\\deep\nsub/deep\nafolder\nb.txt/x\n");
     folder.write("b.txt", "B\nb\n");
+    std::filesystem::create_directory(folder.path("afolder.txt")); // passed over, as missing
     folder.write("-a.txt", "A\na\n");
     folder.write("notes.txt.txt", "N\nn\n");
     folder.write("sub/deep.txt", "D\nd\n");
