@@ -11,8 +11,9 @@
 # untimed rounds (default 5) and RUNS timed rounds (default 31); a round runs
 # our search and `grep -c -i -F` (LC_ALL=C) as a pair, taking turns at going
 # first, then `wc -l` of the same files and vantorel-floor (read whole,
-# split, keep two views per record: the least a search must do) for
-# reference. Every program's output is read through a pipe, as a user's shell
+# split, keep two views per record: the least a search must do; lines found
+# with one memchr each, and with --marks by the program's own line splitter)
+# for reference. Every program's output is read through a pipe, as a user's shell
 # reads it, and checked in every round: our count against the first run's,
 # grep's summed count against the titles we select, where the two must agree
 # (one keyword; the generated keywords stand in titles only). The ratio is the
@@ -68,6 +69,7 @@ ours() { "$timeit" --output "$out" "$search" "$lib" "$@"; }
 grepc() { LC_ALL=C "$timeit" --output "$out" grep -c -i -F -e "$1" -- "${files[@]}"; }
 wcl() { "$timeit" --output "$out" wc -l -- "${files[@]}"; }
 floorl() { "$timeit" --output "$out" "$floor" "$lib"; }
+floorm() { "$timeit" --output "$out" "$floor" --marks "$lib"; }
 
 # One round for keyword set $1 with keywords $3 [$4]: our search and grep in
 # the order given by $2, each timed and its output checked, then wc -l.
@@ -96,6 +98,7 @@ round() {
     awk -v a="${ours_line%% *}" -v b="${grep_line%% *}" 'BEGIN { print a / b }' >>"$work/times/$name.ratio"
     wcl >>"$work/times/$name.wc"
     floorl >>"$work/times/$name.floor"
+    floorm >>"$work/times/$name.floorm"
 }
 
 check_status() {
@@ -112,8 +115,8 @@ declare -A second=([two]=$'\xD0\xC2\xCE\xC5')
 echo "Library: $mix titles, seed $seed, ${#files[@]} files, $bytes bytes, $records records; $runs timed rounds after $warmup warm-up rounds."
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), Linux $(uname -r), $(grep --version | head -1)."
 echo
-echo "| keyword | selected | grep lines | ours ms | grep ms (LC_ALL=C) | ours/grep (median of pairs) | wc -l ms | floor ms | ours CPU ms | grep CPU ms |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+echo "| keyword | selected | grep lines | ours ms | grep ms (LC_ALL=C) | ours/grep (median of pairs) | wc -l ms | floor ms | floor (marks) ms | ours CPU ms | grep CPU ms |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for name in "${names[@]}"; do
     extra=()
     [[ -n ${second[$name]:-} ]] && extra=("${second[$name]}")
@@ -123,22 +126,24 @@ for name in "${names[@]}"; do
         fail "$name: grep counted $lines lines, the search selected $selected titles"
     fi
     for ((i = 0; i < warmup; ++i)); do round "$name.warm" "$i" "${first[$name]}" "${extra[@]}"; done
-    for program in ours grepc wc floor ratio; do : >"$work/times/$name.$program"; done
+    for program in ours grepc wc floor floorm ratio; do : >"$work/times/$name.$program"; done
     for ((i = 0; i < runs; ++i)); do round "$name" "$i" "${first[$name]}" "${extra[@]}"; done
     check_status "$work/times/$name.ours" 0
     check_status "$work/times/$name.wc" 0
     check_status "$work/times/$name.floor" 0
+    check_status "$work/times/$name.floorm" 0
     check_status "$work/times/$name.grepc" 1
     ours_wall=$(cut -d' ' -f1 "$work/times/$name.ours" | median)
     wc_wall=$(cut -d' ' -f1 "$work/times/$name.wc" | median)
     floor_wall=$(cut -d' ' -f1 "$work/times/$name.floor" | median)
+    floorm_wall=$(cut -d' ' -f1 "$work/times/$name.floorm" | median)
     grep_wall=$(cut -d' ' -f1 "$work/times/$name.grepc" | median)
     ours_cpu=$(cut -d' ' -f2 "$work/times/$name.ours" | median)
     grep_cpu=$(cut -d' ' -f2 "$work/times/$name.grepc" | median)
     ratio=$(median <"$work/times/$name.ratio" | awk '{ printf "%.2f", $1 }')
     grep_note=""
     [[ $name == two ]] && grep_note=" (first only)"
-    echo "| ${label[$name]} | $selected | $lines$grep_note | $(ms "$ours_wall") | $(ms "$grep_wall") | $ratio | $(ms "$wc_wall") | $(ms "$floor_wall") | $(ms "$ours_cpu") | $(ms "$grep_cpu") |"
+    echo "| ${label[$name]} | $selected | $lines$grep_note | $(ms "$ours_wall") | $(ms "$grep_wall") | $ratio | $(ms "$wc_wall") | $(ms "$floor_wall") | $(ms "$floorm_wall") | $(ms "$ours_cpu") | $(ms "$grep_cpu") |"
 done
 
 # Peak resident memory (medians): the search over the library against the
@@ -159,3 +164,5 @@ done
 echo "| grep -c -i -F (LC_ALL=C), rare keyword | $(cut -d' ' -f3 "$work/times/rare.grepc" | median) | | |"
 floor_peak=$(cut -d' ' -f3 "$work/times/rare.floor" | median)
 echo "| vantorel-floor (read, split, keep) | $floor_peak | $((floor_peak - base_kib)) | $(per_byte $((floor_peak - base_kib))) |"
+floorm_peak=$(cut -d' ' -f3 "$work/times/rare.floorm" | median)
+echo "| vantorel-floor --marks | $floorm_peak | $((floorm_peak - base_kib)) | $(per_byte $((floorm_peak - base_kib))) |"

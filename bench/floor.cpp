@@ -1,21 +1,25 @@
 // vantorel-floor: the least a one-search program must do (FloorWork: read
 // the library whole, split it, keep two views per record), to time as a
 // whole process next to vantorel-search and grep. Prints the number of
-// records.
+// records. With --marks, lines are split by the program's own LineSplitter
+// instead of one memchr per line.
 //
-//   vantorel-floor DIR
+//   vantorel-floor [--marks] DIR
 
 #include "floorwork.h"
 
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    using vantorel::bench::FloorWork;
+    const bool marks = argc == 3 && std::string_view(argv[1]) == "--marks";
+    if (argc != 2 && !marks) {
+        std::fprintf(stderr, "usage: %s [--marks] DIR\n", argv[0]);
         return 2;
     }
-    vantorel::bench::FloorWork work;
-    const long records = work.run(argv[1]);
+    FloorWork work(marks ? FloorWork::Split::Marks : FloorWork::Split::Memchr);
+    const long records = work.run(argv[argc - 1]);
     if (records < 0)
         return 1;
     std::printf("%ld\n", records);

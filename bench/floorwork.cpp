@@ -1,5 +1,7 @@
 #include "floorwork.h"
 
+#include "linkdata/linesplitter.h"
+
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -23,8 +25,19 @@ void* reserve(std::size_t size) {
     return block;
 }
 
-/// Calls `line` for every line of `bytes` (LF ends a line).
-template <typename F> void splitLines(std::string_view bytes, F&& line) {
+} // namespace
+
+/// Calls `line` for every line of `bytes`: with Split::Memchr an LF ends a
+/// line; with Split::Marks the program's line rules hold.
+template <typename F> void FloorWork::splitLines(std::string_view bytes, F&& line) {
+    if (split_ == Split::Marks) {
+        LineSplitter lines(const_cast<char*>(bytes.data()), bytes.size());
+        while (!lines.atEnd()) {
+            const std::string_view text = lines.next().text;
+            line(text.data(), text.size());
+        }
+        return;
+    }
     const char* at = bytes.data();
     const char* end = at + bytes.size();
     while (at < end) {
@@ -35,10 +48,8 @@ template <typename F> void splitLines(std::string_view bytes, F&& line) {
     }
 }
 
-} // namespace
-
-FloorWork::FloorWork()
-    : arena_(static_cast<char*>(reserve(kArenaSize))),
+FloorWork::FloorWork(Split split)
+    : split_(split), arena_(static_cast<char*>(reserve(kArenaSize))),
       views_(static_cast<View*>(reserve(kTexts * sizeof(View)))) {}
 
 FloorWork::~FloorWork() {
@@ -63,7 +74,8 @@ std::string_view FloorWork::readWhole(const std::string& path) {
         size += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    used_ += size;
+    // LineSplitter may read 64 bytes past the end; the arena is far larger.
+    used_ += size + 64;
     return {bytes, size};
 }
 

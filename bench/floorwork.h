@@ -9,13 +9,17 @@ namespace vantorel::bench {
 /// The least a search must do, without any rule of the program: read the
 /// library file, the catalog and every member file it names whole into one
 /// arena (2 MiB pages where the system offers them), split every file into
-/// lines with one memchr per line and keep each record as two views, title
-/// and address, skipping empty and "-" lines. No keyword is tested and no
-/// result is written. The memory is reserved once and reused by every run,
-/// as a running program reuses it.
+/// lines and keep each record as two views, title and address, skipping
+/// empty and "-" lines. No keyword is tested and no result is written. The
+/// memory is reserved once and reused by every run, as a running program
+/// reuses it.
 class FloorWork {
 public:
-    FloorWork();
+    /// How lines are found: one memchr per line, or the program's own
+    /// LineSplitter (one SIMD pass that marks every line end).
+    enum class Split { Memchr, Marks };
+
+    explicit FloorWork(Split split = Split::Memchr);
     ~FloorWork();
     FloorWork(const FloorWork&) = delete;
     FloorWork& operator=(const FloorWork&) = delete;
@@ -32,7 +36,9 @@ private:
 
     std::string_view readWhole(const std::string& path);
     void keep(const char* data, std::size_t size);
+    template <typename F> void splitLines(std::string_view bytes, F&& line);
 
+    Split split_;
     char* arena_ = nullptr;
     std::size_t used_ = 0;
     View* views_ = nullptr;

@@ -9,7 +9,8 @@
 # The library (SEED, default 1; MIX, default mixed) is generated into a
 # temporary folder. Each of ROUNDS rounds (default 11) runs the window
 # benchmark once (Enter pressed until the ten rows are drawn, common keyword,
-# and FloorWork in memory already used once: the least any search must do)
+# and FloorWork in memory already used once: the least any search must do,
+# lines found by memchr and by the program's line splitter)
 # and then `grep -c -i -F video` five times, its output read through a pipe
 # and its summed count checked. A round's ratio is its Enter time over the
 # median of its grep times; the table gives the medians over the rounds.
@@ -54,25 +55,26 @@ fail() { echo "window_compare.sh: $*" >&2; exit 1; }
 : >"$work/rows"
 for ((round = 0; round < rounds; ++round)); do
     # Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...
-    VANTOREL_BENCH_LIBRARY=$lib "$window" --benchmark_filter='EnterToList|FloorInProcess' \
+    VANTOREL_BENCH_LIBRARY=$lib "$window" --benchmark_filter='EnterToList|Floor' \
         --benchmark_format=csv 2>/dev/null >"$work/bench.csv"
     enter=$(awk -F, '$1 == "\"BM_EnterToList\"" { print $3 }' "$work/bench.csv")
     floor=$(awk -F, '$1 == "\"BM_FloorInProcess\"" { print $3 }' "$work/bench.csv")
-    [[ -n $enter && -n $floor ]] || fail "the window benchmark printed no figures"
+    marks=$(awk -F, '$1 == "\"BM_FloorMarksInProcess\"" { print $3 }' "$work/bench.csv")
+    [[ -n $enter && -n $floor && -n $marks ]] || fail "the window benchmark printed no figures"
     for ((i = 0; i < 5; ++i)); do
         LC_ALL=C "$timeit" --output "$work/grep.out" grep -c -i -F -e video -- "${files[@]}" >>"$work/grep.times"
         counted=$(awk -F: '{ n += $NF } END { print n + 0 }' "$work/grep.out")
         [[ $counted == "$common" ]] || fail "grep counted $counted lines, not $common"
     done
     grep_ms=$(tail -5 "$work/grep.times" | awk '{ print $1 / 1000 }' | median)
-    echo "$enter $floor $grep_ms" >>"$work/rows"
+    echo "$enter $floor $marks $grep_ms" >>"$work/rows"
 done
 
 column() { awk -v c="$1" '{ print $c }' "$work/rows" | median; }
 ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/rows" | median; }
 echo "Library: $mix titles, seed $seed; $rounds rounds. Machine: $(nproc) cores, $(grep --version | head -1)."
 echo
-echo "| Enter to ten rows ms | FloorWork in process ms | grep ms (whole process) | Enter / grep | floor / grep |"
+echo "| Enter to ten rows ms | floor in process ms (memchr / marks) | grep ms (whole process) | Enter / grep | floor / grep (memchr / marks) |"
 echo "|---:|---:|---:|---:|---:|"
-printf '| %.2f | %.2f | %.2f | %.2f | %.2f |\n' "$(column 1)" "$(column 2)" "$(column 3)" "$(ratio 1 3)" \
-    "$(ratio 2 3)"
+printf '| %.2f | %.2f / %.2f | %.2f | %.2f | %.2f / %.2f |\n' "$(column 1)" "$(column 2)" "$(column 3)" \
+    "$(column 4)" "$(ratio 1 4)" "$(ratio 2 4)" "$(ratio 3 4)"

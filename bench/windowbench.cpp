@@ -80,11 +80,19 @@ void BM_ListBuildAndDraw(benchmark::State& bench) {
     }
 }
 
-void BM_FloorInProcess(benchmark::State& bench) {
-    bench::FloorWork work;
+void timeFloor(benchmark::State& bench, bench::FloorWork::Split split) {
+    bench::FloorWork work(split);
     for (auto _ : bench)
         if (work.run(gLibraryDir) <= 0)
             bench.SkipWithError("the floor read no records");
+}
+
+void BM_FloorInProcess(benchmark::State& bench) {
+    timeFloor(bench, bench::FloorWork::Split::Memchr);
+}
+
+void BM_FloorMarksInProcess(benchmark::State& bench) {
+    timeFloor(bench, bench::FloorWork::Split::Marks);
 }
 
 BENCHMARK(BM_CoreSearch)->Unit(benchmark::kMillisecond);
@@ -92,6 +100,7 @@ BENCHMARK(BM_CoreSearchBesideWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterToList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuildAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorInProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorMarksInProcess)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
