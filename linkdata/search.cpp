@@ -232,6 +232,30 @@ bool isSecondByteCapital(const unsigned char* begin, const unsigned char* at) {
     return leads % 2 == 1;
 }
 
+/// True when lower-casing the title [begin, end) may change a byte of the
+/// place [from, to) inside it: when a character that overlaps the place is
+/// an A-Z or begins with a lead byte of double-byte lower-case forms. The
+/// characters are found as isSecondByteCapital finds them.
+bool lowerCasingMayChange(const unsigned char* begin, const unsigned char* end,
+                          const unsigned char* from, const unsigned char* to) {
+    const auto isLead = [](unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; };
+    std::size_t leads = 0;
+    for (const unsigned char* before = from; before != begin && isLead(before[-1]); --before)
+        ++leads;
+    for (const unsigned char* at = leads % 2 == 1 ? from - 1 : from; at < to;) {
+        if (isLead(*at) && at + 1 < end) {
+            if (cp936::hasLowerForms(*at))
+                return true;
+            at += 2;
+        } else {
+            if (*at >= 'A' && *at <= 'Z')
+                return true;
+            ++at;
+        }
+    }
+    return false;
+}
+
 /// A test of raw titles that passes every title whose lower-case form holds
 /// the keyword, so that only the titles it passes need lower-casing.
 ///
@@ -243,7 +267,8 @@ bool isSecondByteCapital(const unsigned char* begin, const unsigned char* at) {
 /// never writes. The longest run of such bytes is looked for.
 class KeywordFilter {
 public:
-    explicit KeywordFilter(const std::string& lowered) : empty_(lowered.empty()) {
+    explicit KeywordFilter(const std::string& lowered)
+        : empty_(lowered.empty()), lowered_(lowered) {
         if (isAscii(lowered)) {
             needle_ = lowered;
             foldCase_ = true;
@@ -258,8 +283,10 @@ public:
         for (std::size_t i = 0; i <= lowered.size(); ++i) {
             if (i < lowered.size() && pinned(i))
                 continue;
-            if (i - runStart > needle_.size())
+            if (i - runStart > needle_.size()) {
                 needle_ = lowered.substr(runStart, i - runStart);
+                needleOffset_ = runStart;
+            }
             runStart = i + 1;
         }
     }
@@ -286,12 +313,12 @@ public:
     bool isAsciiKeyword() const { return foldCase_; }
 
     /// For an ASCII keyword: whether the lower-cased title holds it, found in
-    /// the raw title. Lower-casing turns a byte below 0x80 into a-z only
-    /// when it is an A-Z on its own, never the second byte of a double-byte
-    /// character; such a byte can only be the first of a place found (the
-    /// byte before it is a lead byte, above 0x7F), so a place counts unless
-    /// its first byte is an A-Z second byte.
-    /// No place before byte `from` of the title holds the keyword.
+    /// the raw title, where no place before byte `from` holds it. Lower-casing
+    /// turns a byte below 0x80 into a-z only when it is an A-Z on its own,
+    /// never the second byte of a double-byte character; such a byte can
+    /// only be the first of a place found (the byte before it is a lead
+    /// byte, above 0x7F), so a place counts unless its first byte is an A-Z
+    /// second byte.
     bool occursIn(std::string_view title, std::size_t from = 0) const {
         if (empty_)
             return false;
@@ -306,10 +333,30 @@ public:
         }
     }
 
+    /// True when the lower-cased title [begin, end) surely holds the keyword
+    /// because the bytes that mayOccur looks for stand whole in it at `at`;
+    /// false when that is not known. An ASCII keyword's place counts as in
+    /// occursIn. Any other keyword counts when the raw title holds the whole
+    /// lower-cased keyword around that place and lower-casing leaves those
+    /// bytes as they are, which spares lower-casing the title.
+    bool confirms(const unsigned char* begin, const unsigned char* end,
+                  const unsigned char* at) const {
+        if (foldCase_)
+            return !isSecondByteCapital(begin, at);
+        if (static_cast<std::size_t>(at - begin) < needleOffset_)
+            return false;
+        const unsigned char* start = at - needleOffset_;
+        return static_cast<std::size_t>(end - start) >= lowered_.size() &&
+               std::memcmp(start, lowered_.data(), lowered_.size()) == 0 &&
+               !lowerCasingMayChange(begin, end, start, start + lowered_.size());
+    }
+
 private:
-    bool empty_;            // an empty keyword occurs nowhere
-    std::string needle_;    // bytes the raw title must hold; empty passes every title
-    bool foldCase_ = false; // needle_ is the whole keyword, bytes below 0x80 only
+    bool empty_;                   // an empty keyword occurs nowhere
+    std::string needle_;           // bytes the raw title must hold; empty passes every title
+    bool foldCase_ = false;        // needle_ is the whole keyword, bytes below 0x80 only
+    std::string lowered_;          // the whole lower-cased keyword
+    std::size_t needleOffset_ = 0; // where needle_ stands in lowered_
 };
 
 /// KeywordFilter::mayOccur for titles that lie in a file's bytes, asked in
@@ -345,6 +392,13 @@ public:
         return filter_.searches() ? static_cast<std::size_t>(next_ - bytesOf(title)) : 0;
     }
 
+    /// KeywordFilter::confirms at that place, for the title last asked
+    /// about, which mayOccur.
+    bool confirms(std::string_view title) const {
+        return filter_.searches() &&
+               filter_.confirms(bytesOf(title), bytesOf(title) + title.size(), next_);
+    }
+
 private:
     const KeywordFilter& filter_;
     const unsigned char* end_ = nullptr;
@@ -378,9 +432,12 @@ public:
             return first_.mayOccur(title) && (!both_ || second_.mayOccur(title));
         }
 
-        /// Keywords::matches for a title that mayMatch, which starts looking
-        /// for ASCII keywords where they were found ahead.
+        /// Keywords::matches for a title that mayMatch: true at once where
+        /// the places found ahead confirm every keyword, else it starts
+        /// looking for ASCII keywords where they were found ahead.
         bool matches(const Keywords& keywords, std::string_view title, std::string& scratch) {
+            if (first_.confirms(title) && (!both_ || second_.confirms(title)))
+                return true;
             return keywords.matches(title, scratch, first_.placeIn(title),
                                     both_ ? second_.placeIn(title) : 0);
         }

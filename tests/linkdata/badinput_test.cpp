@@ -352,6 +352,11 @@ protected:
             "\xD6\xD0\xCE\xC4", // two Chinese characters
             "\xA3\xC1",         // full-width capital A
             "x\xA3\x41",        // lead byte 0xA3 with the trail byte 'A'
+            // The bytes of two Chinese characters after a first byte: the
+            // trail of a full-width P, which lower-casing changes, or of a
+            // character that it leaves alone.
+            "\xA3\xD0\xC2\xCE\xC5",
+            "\xB0\xD0\xC2\xCE\xC5",
             "a\0b"s,
             "Z\x1A-cut here", // the reader keeps "Z"
             longTitle,
@@ -391,7 +396,12 @@ TEST_F(OddKeywords, Table) {
         {"NUL bytes", "\0\0"s, "", {}},
         {"NUL as second keyword", "a", "\0"s, {"a\0b"s}},
         {"lone lead byte D6", "\xD6", "", {"\xD6\xD0\xCE\xC4"}},
-        {"lone lead byte A3", "\xA3", "", {"\xA3\xC1", "x\xA3\x41"}},
+        {"lone lead byte A3", "\xA3", "", {"\xA3\xC1", "x\xA3\x41", "\xA3\xD0\xC2\xCE\xC5"}},
+        {"Chinese bytes across characters", "\xD0\xC2\xCE\xC5", "", {"\xB0\xD0\xC2\xCE\xC5"}},
+        {"Chinese bytes after a full-width p",
+         "\xA3\xF0\xC2\xCE\xC5",
+         "",
+         {"\xA3\xD0\xC2\xCE\xC5"}},
         {"lone lead byte 81", "\x81", "", {}},
         {"lone lead byte FE", "\xFE", "", {}},
         {"lone lead byte as second keyword", "alpha", "\xD6", {}},
