@@ -53,12 +53,14 @@ same "outer geometry adds the frame" "$((x - left)) $((y - top)) $((w + left + r
     "$(xs_outer_geometry "$window")"
 same "wm state" Normal "$(xs_wm_state "$window")"
 
-xs_screenshot "$work/window.png" "$window"
+# xmessage draws its text some time after its window is mapped.
+text_drawn() {
+    xs_screenshot "$work/window.png" "$window" && (($(xs_count_colour "$work/window.png" 424142) > 20))
+}
+check "text drawn in the text colour" xs_wait_until "$XS_WAIT" text_drawn
 same "window shot has the window's size" "${w}x${h}" "$(identify -format %wx%h "$work/window.png")"
 same "window background pixel" "247 247 247" "$(xs_pixel "$work/window.png" 1 1)"
 same "same pixel read from the screen now" "247 247 247" "$(xs_window_pixel "$window" 1 1)"
-text_pixels=$(xs_count_colour "$work/window.png" 424142)
-check "text drawn in the text colour ($text_pixels pixels)" test "$text_pixels" -gt 20
 same "no link-blue pixel in the window" 0 "$(xs_count_colour "$work/window.png" 6A6AFF)"
 # A made picture: 20x10 grey with a 5x10 blue bar at the left edge.
 convert -size 20x10 xc:'#F7F7F7' -fill '#6A6AFF' -draw 'rectangle 0,0 4,9' "$work/bar.png"
@@ -139,9 +141,13 @@ for round in 1 2 3; do
         -a $((${iy:-0} + ${ih:-0})) -le 24 -a "${iw:-0}" -gt 8
     check "round $round: icon window is viewable" xs_is_viewable "${icon:-}"
     check "round $round: Qt saw the tray" grep -qx "tray available: 1" "$probe_log"
-    xs_screenshot "$work/tray.png"
-    same "round $round: icon shows its colour" "106 106 255" \
-        "$(xs_pixel "$work/tray.png" $((${ix:-0} + ${iw:-0} / 2)) $((${iy:-0} + ${ih:-0} / 2)))"
+    # The icon is painted some time after its window appears.
+    icon_colour() {
+        xs_screenshot "$work/tray.png" &&
+            xs_pixel "$work/tray.png" $((${ix:-0} + ${iw:-0} / 2)) $((${iy:-0} + ${ih:-0} / 2))
+    }
+    check "round $round: icon shows its colour" \
+        xs_wait_until "$XS_WAIT" eval '[[ $(icon_colour) == "106 106 255" ]]'
     xs_click_tray_icon 1 || true
     status=0
     xs_wait_exit "$probe_pid" || status=$?
