@@ -45,14 +45,17 @@ __attribute__((target("avx2"))) std::uint64_t marksIn64Avx2(const char* from) {
     return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lowHits))} |
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(highHits))} << 32;
 }
+
+/// marksOf with AVX2 steps.
+__attribute__((target("avx2"))) void marksOfAvx2(const char* from, std::size_t blocks,
+                                                 std::uint64_t* words) {
+    for (std::size_t i = 0; i < blocks; ++i)
+        words[i] = marksIn64Avx2(from + 64 * i);
+}
 #endif
 
 /// Bit i is set where byte i of the 64 at `from` is an LF, a CR or a Ctrl-Z.
 std::uint64_t marksIn64(const char* from) {
-#if defined(VANTOREL_AVX2_SCANS)
-    if (vectorscan::useAvx2())
-        return marksIn64Avx2(from);
-#endif
 #if defined(__SSE2__)
     return marksIn16(from) | marksIn16(from + 16) << 16 | marksIn16(from + 32) << 32 |
            marksIn16(from + 48) << 48;
@@ -65,25 +68,40 @@ std::uint64_t marksIn64(const char* from) {
 #endif
 }
 
+/// Word i of `words` gets the marks of the 64 bytes from `from` + 64 i,
+/// for `blocks` blocks.
+void marksOf(const char* from, std::size_t blocks, std::uint64_t* words) {
+#if defined(VANTOREL_AVX2_SCANS)
+    if (vectorscan::useAvx2())
+        return marksOfAvx2(from, blocks, words);
+#endif
+    for (std::size_t i = 0; i < blocks; ++i)
+        words[i] = marksIn64(from + 64 * i);
+}
+
 } // namespace
 
 LineSplitter::LineSplitter(char* bytes, std::size_t size)
     : begin_(bytes), pos_(bytes), end_(bytes + size) {
-    if (size > 0)
-        marks_ =
-            marksIn64(begin_) & (size >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1);
+    if (findMarks())
+        marks_ = words_[0];
 }
 
-bool LineSplitter::loadNextBlock() {
+bool LineSplitter::findMarks() {
+    // Called with block_ at the first block whose marks are not found yet.
     const auto size = static_cast<std::size_t>(end_ - begin_);
-    block_ += 64;
     if (block_ >= size) {
         block_ = size; // stays past the end
+        word_ = filled_ = 0;
         return false;
     }
-    marks_ = marksIn64(begin_ + block_);
-    if (size - block_ < 64)
-        marks_ &= (std::uint64_t{1} << (size - block_)) - 1;
+    const std::size_t blocks = std::min(kBlocksAtOnce, (size - block_ + 63) / 64);
+    marksOf(begin_ + block_, blocks, words_);
+    const std::size_t lastBytes = size - block_ - 64 * (blocks - 1); // 1..64
+    if (lastBytes < 64)
+        words_[blocks - 1] &= (std::uint64_t{1} << lastBytes) - 1;
+    word_ = 0;
+    filled_ = blocks;
     return true;
 }
 

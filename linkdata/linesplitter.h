@@ -17,7 +17,8 @@ namespace vantorel {
 ///
 /// Method: one pass over the bytes, 64 at a time, marks every LF, CR and
 /// Ctrl-Z in a bit mask (in SSE2 steps of 16 bytes, or AVX2 steps of 32
-/// where the processor has them: see vectorscan.h); a line is the run up to
+/// where the processor has them: see vectorscan.h), for 64 blocks of 64
+/// bytes in one tight loop ahead of the lines; a line is the run up to
 /// the next mark, so a line costs a few instructions whatever its length,
 /// and a line that ends at an LF is handed out inline. A line is handed out where
 /// it lies, a view into the bytes; one that holds a lone CR is first
@@ -60,16 +61,27 @@ public:
     static constexpr char kCtrlZ = 0x1A;
 
 private:
+    /// Blocks of 64 bytes whose marks are found in one go.
+    static constexpr std::size_t kBlocksAtOnce = 64;
+
     /// The next LF, CR or Ctrl-Z not handed out yet, or end_.
     const char* nextMark() {
         while (marks_ == 0)
-            if (!loadNextBlock())
+            if (!nextBlock())
                 return end_;
         const char* mark = begin_ + block_ + std::countr_zero(marks_);
         marks_ &= marks_ - 1;
         return mark;
     }
-    bool loadNextBlock();
+    /// Moves on to the next block's marks; false past the last block.
+    bool nextBlock() {
+        block_ += 64;
+        if (++word_ >= filled_ && !findMarks())
+            return false;
+        marks_ = words_[word_];
+        return true;
+    }
+    bool findMarks();
     Line lineEndingAt(char* start, const char* mark);
     void passLineEnd();
     Line compacted(char* start, char* cr);
@@ -77,8 +89,11 @@ private:
     char* begin_;
     char* pos_; ///< where the next line begins
     char* end_;
-    std::size_t block_ = 0;   ///< offset of the 64 bytes whose marks are in marks_
-    std::uint64_t marks_ = 0; ///< marks not handed out yet
+    std::size_t block_ = 0;              ///< offset of the 64 bytes whose marks are in marks_
+    std::uint64_t marks_ = 0;            ///< marks not handed out yet
+    std::uint64_t words_[kBlocksAtOnce]; ///< the marks of blocks from block_ - 64 * word_ on
+    std::size_t word_ = 0;               ///< the word of block_
+    std::size_t filled_ = 0;             ///< words found
 };
 
 } // namespace vantorel

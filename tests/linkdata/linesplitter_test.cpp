@@ -44,6 +44,7 @@ const std::string k16(16, 'x');
 const std::string k47(47, 'x');
 const std::string k63(63, 'x');
 const std::string k64(64, 'x');
+const std::string k4095(4095, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, DataFileLines,
@@ -82,7 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CrLfAt63", k63 + "\r\n" + k64 + "\r\n" + k16 + "\n", {k63, k64, k16}},
         LineCase{"CtrlZAt20", k16 + "yyyy\x1Az" + k47 + "\n" + k16 + "\n", {k16 + "yyyy", k16}},
         LineCase{"LoneCrAt47", k47 + "\ry" + k16 + "\n", {k47 + "y" + k16}},
-        LineCase{"CtrlZAt64", k64 + "\x1Az" + k16 + "\n" + k16 + "\n", {k64, k16}}),
+        LineCase{"CtrlZAt64", k64 + "\x1Az" + k16 + "\n" + k16 + "\n", {k64, k16}},
+        // And on either side of 4 KiB, whose marks are found in one go.
+        LineCase{"CrLfAt4095", k4095 + "\r\n" + k16 + "\n", {k4095, k16}},
+        LineCase{"LoneCrAt4096", k4095 + "y\rz\n", {k4095 + "yz"}},
+        LineCase{"LastLineEndsAt8193", k4095 + "\n" + k4095 + "\n" + "ab", {k4095, k4095, "ab"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(DataFile, ReadsLongLinesWhole) {
