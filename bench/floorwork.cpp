@@ -2,6 +2,7 @@
 
 #include "linkdata/linesplitter.h"
 
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -16,13 +17,24 @@ namespace {
 constexpr std::size_t kArenaSize = std::size_t{1} << 32; // address space only
 constexpr std::size_t kTexts = 2 * 100001;
 
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+
+/// At least `size` bytes of address space that begin and end on a 2 MiB
+/// boundary, so that large pages can back all of it (an unaligned end or
+/// start would lie in small pages, each faulted in on its own).
 void* reserve(std::size_t size) {
-    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (block == MAP_FAILED)
+    size = (size + kLargePage - 1) / kLargePage * kLargePage;
+    void* mapping = ::mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapping == MAP_FAILED)
         return nullptr;
-    ::madvise(block, size, MADV_HUGEPAGE);
-    return block;
+    const auto begin = reinterpret_cast<std::uintptr_t>(mapping);
+    const std::uintptr_t start = (begin + kLargePage - 1) / kLargePage * kLargePage;
+    if (start > begin)
+        ::munmap(mapping, start - begin);
+    ::munmap(reinterpret_cast<void*>(start + size), begin + kLargePage - start);
+    ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(start);
 }
 
 } // namespace
