@@ -26,14 +26,11 @@ warmup=${WARMUP:-5}
 seed=${SEED:-1}
 mix=${MIX:-mixed}
 
+source "$root/bench/buildtree.sh"
 if (($# > 0)); then
-    build=$(cd "$1" && pwd)
+    bench_build_tree "$root" "$1"
 else
-    build=$root/build-bench
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DVANTOREL_BENCH=ON >/dev/null
-    cmake --build "$build" -j "${JOBS:-2}" \
-        --target vantorel-genlib vantorel-search vantorel-timeit vantorel-floor >/dev/null
+    bench_build_tree "$root" -- vantorel-genlib vantorel-search vantorel-timeit vantorel-floor
 fi
 genlib=$build/bench/vantorel-genlib
 search=$build/bench/vantorel-search

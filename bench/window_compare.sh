@@ -21,14 +21,11 @@ rounds=${ROUNDS:-11}
 seed=${SEED:-1}
 mix=${MIX:-mixed}
 
+source "$root/bench/buildtree.sh"
 if (($# > 0)); then
-    build=$(cd "$1" && pwd)
+    bench_build_tree "$root" "$1"
 else
-    build=$root/build-bench
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DVANTOREL_BENCH=ON >/dev/null
-    cmake --build "$build" -j "${JOBS:-2}" \
-        --target vantorel-genlib vantorel-windowbench vantorel-timeit >/dev/null
+    bench_build_tree "$root" -- vantorel-genlib vantorel-windowbench vantorel-timeit
 fi
 genlib=$build/bench/vantorel-genlib
 window=$build/bench/vantorel-windowbench
