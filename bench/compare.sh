@@ -27,11 +27,7 @@ seed=${SEED:-1}
 mix=${MIX:-mixed}
 
 source "$root/bench/buildtree.sh"
-if (($# > 0)); then
-    bench_build_tree "$root" "$1"
-else
-    bench_build_tree "$root" -- vantorel-genlib vantorel-search vantorel-timeit vantorel-floor
-fi
+bench_build_tree "$root" "${1-}" vantorel-genlib vantorel-search vantorel-timeit vantorel-floor
 genlib=$build/bench/vantorel-genlib
 search=$build/bench/vantorel-search
 timeit=$build/bench/vantorel-timeit

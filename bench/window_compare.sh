@@ -22,11 +22,7 @@ seed=${SEED:-1}
 mix=${MIX:-mixed}
 
 source "$root/bench/buildtree.sh"
-if (($# > 0)); then
-    bench_build_tree "$root" "$1"
-else
-    bench_build_tree "$root" -- vantorel-genlib vantorel-windowbench vantorel-timeit
-fi
+bench_build_tree "$root" "${1-}" vantorel-genlib vantorel-windowbench vantorel-timeit
 genlib=$build/bench/vantorel-genlib
 window=$build/bench/vantorel-windowbench
 timeit=$build/bench/vantorel-timeit
