@@ -19,9 +19,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     FloorWork work(marks ? FloorWork::Split::Marks : FloorWork::Split::Memchr);
-    const long records = work.run(argv[argc - 1]);
-    if (records < 0)
-        return 1;
-    std::printf("%ld\n", records);
+    std::printf("%ld\n", work.run(argv[argc - 1]));
     return 0;
 }

@@ -1,11 +1,10 @@
 #include "floorwork.h"
 
 #include "linkdata/linesplitter.h"
+#include "linkdata/pagememory.h"
 
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,26 +15,6 @@ namespace {
 
 constexpr std::size_t kArenaSize = std::size_t{1} << 32; // address space only
 constexpr std::size_t kTexts = 2 * 100001;
-
-constexpr std::size_t kLargePage = 2 * 1024 * 1024;
-
-/// At least `size` bytes of address space that begin and end on a 2 MiB
-/// boundary, so that large pages can back all of it (an unaligned end or
-/// start would lie in small pages, each faulted in on its own).
-void* reserve(std::size_t size) {
-    size = (size + kLargePage - 1) / kLargePage * kLargePage;
-    void* mapping = ::mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapping == MAP_FAILED)
-        return nullptr;
-    const auto begin = reinterpret_cast<std::uintptr_t>(mapping);
-    const std::uintptr_t start = (begin + kLargePage - 1) / kLargePage * kLargePage;
-    if (start > begin)
-        ::munmap(mapping, start - begin);
-    ::munmap(reinterpret_cast<void*>(start + size), begin + kLargePage - start);
-    ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(start);
-}
 
 } // namespace
 
@@ -61,15 +40,10 @@ template <typename F> void FloorWork::splitLines(std::string_view bytes, F&& lin
 }
 
 FloorWork::FloorWork(Split split)
-    : split_(split), arena_(static_cast<char*>(reserve(kArenaSize))),
-      views_(static_cast<View*>(reserve(kTexts * sizeof(View)))) {}
+    : split_(split), arena_(std::make_unique<PageReservation>(kArenaSize, 0)),
+      views_(std::make_unique<PageReservation>(kTexts * sizeof(View), 0)) {}
 
-FloorWork::~FloorWork() {
-    if (arena_ != nullptr)
-        ::munmap(arena_, kArenaSize);
-    if (views_ != nullptr)
-        ::munmap(views_, kTexts * sizeof(View));
-}
+FloorWork::~FloorWork() = default;
 
 std::string_view FloorWork::readWhole(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -77,7 +51,7 @@ std::string_view FloorWork::readWhole(const std::string& path) {
         return {};
     struct stat info {};
     ::fstat(fd, &info);
-    char* bytes = arena_ + used_;
+    char* bytes = arena_->data() + used_;
     std::size_t size = 0;
     for (;;) {
         const ssize_t got = ::read(fd, bytes + size, static_cast<std::size_t>(info.st_size) + 1);
@@ -94,12 +68,10 @@ std::string_view FloorWork::readWhole(const std::string& path) {
 void FloorWork::keep(const char* data, std::size_t size) {
     if (size == 0 || data[0] == '-' || texts_ == kTexts)
         return;
-    views_[texts_++] = {data, size};
+    reinterpret_cast<View*>(views_->data())[texts_++] = {data, size};
 }
 
 long FloorWork::run(const std::string& dir) {
-    if (arena_ == nullptr || views_ == nullptr)
-        return -1;
     used_ = 0;
     texts_ = 0;
     const auto keepLine = [this](const char* data, std::size_t size) { keep(data, size); };

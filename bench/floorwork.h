@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace vantorel {
+class PageReservation;
+}
 
 namespace vantorel::bench {
 
@@ -25,7 +30,7 @@ public:
     FloorWork& operator=(const FloorWork&) = delete;
 
     /// One search's worth of that work over the folder `dir`; gives the
-    /// number of records kept, or -1 when memory cannot be had.
+    /// number of records kept.
     long run(const std::string& dir);
 
 private:
@@ -39,9 +44,9 @@ private:
     template <typename F> void splitLines(std::string_view bytes, F&& line);
 
     Split split_;
-    char* arena_ = nullptr;
+    std::unique_ptr<PageReservation> arena_; ///< in whole 2 MiB pages, as the tables' memory
     std::size_t used_ = 0;
-    View* views_ = nullptr;
+    std::unique_ptr<PageReservation> views_;
     std::size_t texts_ = 0;
 };
 

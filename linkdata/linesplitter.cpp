@@ -5,14 +5,6 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VANTOREL_AVX2_SCANS 1
-#include <immintrin.h>
-#endif
-
 namespace vantorel {
 
 namespace {

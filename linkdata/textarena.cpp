@@ -1,7 +1,6 @@
 #include "textarena.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 namespace vantorel {
@@ -50,14 +49,6 @@ void TextArena::commit(const char* end) {
     const auto reach = std::min(static_cast<std::size_t>(next_ - chunk.pages->data()) + kSlack,
                                 chunk.pages->size());
     chunk.touched = std::max(chunk.touched, reach);
-}
-
-std::string_view TextArena::append(std::string_view bytes) {
-    char* copy = room(bytes.size());
-    if (!bytes.empty())
-        std::memcpy(copy, bytes.data(), bytes.size());
-    commit(copy + bytes.size());
-    return {copy, bytes.size()};
 }
 
 void TextArena::reset(std::size_t keep) {

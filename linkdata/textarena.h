@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -33,9 +32,6 @@ public:
 
     /// The bytes of the last room up to `end` are in use.
     void commit(const char* end);
-
-    /// Copies `bytes` to the end of the arena; gives the copy.
-    std::string_view append(std::string_view bytes);
 
     /// Forgets every text; the memory is kept for the next ones, except
     /// pages beyond the first `keep` bytes, which go back to the system.

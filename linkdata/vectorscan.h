@@ -1,5 +1,15 @@
 #pragma once
 
+// The vector instructions the scans use: SSE2 always on x86-64, AVX2 in
+// functions marked for it, called only where useAvx2().
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VANTOREL_AVX2_SCANS 1
+#include <immintrin.h>
+#endif
+
 namespace vantorel::vectorscan {
 
 namespace detail {

@@ -1,5 +1,7 @@
 #include "linkdata/linkstate.h"
 
+#include "support/arenatext.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -106,7 +108,7 @@ TEST(LinkTable, TextsCanBeSetFromTextsOfTheSameOrAnotherTable) {
 /// Binds `title` as entry `index`'s title, read into `table`'s arena.
 void loadTitle(LinkTable& table, int index, std::string_view title) {
     LinkTable::Fill fill(table);
-    fill.bind(index, &LinkRecord::Title, fill.arena().append(title));
+    fill.bind(index, &LinkRecord::Title, test::copyIntoArena(fill.arena(), title));
 }
 
 // A table that shares another's texts keeps them when that table moves on
