@@ -12,9 +12,10 @@
 //              long, which moves the titles across the 16- and 64-byte
 //              steps of the line and keyword scans
 // The selection of SearchLibrary, and of SelectByKeywords after a load, must
-// be the records of the model whose title, lower-cased by cp936::lowerCase,
-// holds each lower-cased keyword as a plain byte substring. The state is kept
-// from one input to the next, as the window keeps it.
+// be the records of the model (of the file as read, after the UTF-8 rule)
+// whose title, lower-cased by cp936::lowerCase, holds each lower-cased
+// keyword as a plain byte substring. The state is kept from one input to the
+// next, as the window keeps it.
 
 #include "fuzzsupport.h"
 
@@ -89,14 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t offset = (mode >> 1) & 63u;
     const std::size_t lead = (mode & 128) ? kReaderBlock - offset - 1 : offset;
-    setup.folder.write("vtwzk.txt", "-" + std::string(lead, 'x') + "\n" + file);
-    const std::vector<ModelRecord> expected = plainSelection(modelRecords(file), first, second);
+    const std::string written = "-" + std::string(lead, 'x') + "\n" + file;
+    setup.folder.write("vtwzk.txt", written);
+    // The records as the reader sees them: a file the UTF-8 rule takes is
+    // converted first (the skip line is ASCII and passes through).
+    const std::vector<ModelRecord> records = modelRecords(readAs(written));
+    const std::vector<ModelRecord> expected = plainSelection(records, first, second);
 
     LinkState& state = setup.state;
     try {
         SearchLibrary(state, first, second);
     } catch (const LoadError&) {
-        check(modelRecords(file).size() > LinkTable::kLastIndex, "the search raised an error");
+        check(records.size() > LinkTable::kLastIndex, "the search raised an error");
         return 0;
     }
     checkResults(state, expected, "SearchLibrary selected other records than the plain test");
