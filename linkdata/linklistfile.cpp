@@ -97,7 +97,9 @@ void readRecords(LinkState& state, const std::string& fileName, LinkTable::Fill&
         LineSplitter::Line line;
         if (!reader.readField(&LinkRecord::Title, line))
             break; // the file ended inside the record
-        const bool wanted = watch && watch->wants(line.text, line.asRead);
+        const bool wanted = watch &&
+                            !(line.asRead && watch->skips(line.text.data() + line.text.size())) &&
+                            watch->wants(line.text, line.asRead);
         if (!reader.readField(&LinkRecord::Address, line))
             break;
         if (!fits)

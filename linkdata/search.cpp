@@ -42,6 +42,7 @@
 #include "titlewatch.h"
 #include "vectorscan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -64,7 +65,9 @@ constexpr unsigned char foldAscii(unsigned char byte) {
 /// them; `to` when there is none. Byte to - 1 + gap must be readable. With a
 /// wanted byte a-z and its mask 0x20 this finds the letter in either case
 /// and nothing else. Testing two bytes of a needle passes over far fewer
-/// places than testing its first byte alone.
+/// places than testing its first byte alone. Without kMasked both masks
+/// are 0 (a needle that is not ASCII) and the steps skip the or.
+template <bool kMasked>
 const unsigned char* findEnds(const unsigned char* from, const unsigned char* to, std::size_t gap,
                               unsigned char first, unsigned char firstMask, unsigned char last,
                               unsigned char lastMask) {
@@ -74,11 +77,14 @@ const unsigned char* findEnds(const unsigned char* from, const unsigned char* to
     const __m128i maskFirst = _mm_set1_epi8(static_cast<char>(firstMask));
     const __m128i maskLast = _mm_set1_epi8(static_cast<char>(lastMask));
     for (; to - from >= 16; from += 16) {
-        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + gap));
+        __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + gap));
+        if constexpr (kMasked) {
+            starts = _mm_or_si128(starts, maskFirst);
+            ends = _mm_or_si128(ends, maskLast);
+        }
         const __m128i both =
-            _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(starts, maskFirst), wantedFirst),
-                          _mm_cmpeq_epi8(_mm_or_si128(ends, maskLast), wantedLast));
+            _mm_and_si128(_mm_cmpeq_epi8(starts, wantedFirst), _mm_cmpeq_epi8(ends, wantedLast));
         const int hits = _mm_movemask_epi8(both);
         if (hits != 0)
             return from + __builtin_ctz(static_cast<unsigned>(hits));
@@ -92,6 +98,7 @@ const unsigned char* findEnds(const unsigned char* from, const unsigned char* to
 
 #if defined(VANTOREL_AVX2_SCANS)
 /// findEnds in 32-byte steps, for processors with AVX2.
+template <bool kMasked>
 __attribute__((target("avx2"))) const unsigned char*
 findEndsAvx2(const unsigned char* from, const unsigned char* to, std::size_t gap,
              unsigned char first, unsigned char firstMask, unsigned char last,
@@ -101,18 +108,35 @@ findEndsAvx2(const unsigned char* from, const unsigned char* to, std::size_t gap
     const __m256i maskFirst = _mm256_set1_epi8(static_cast<char>(firstMask));
     const __m256i maskLast = _mm256_set1_epi8(static_cast<char>(lastMask));
     for (; to - from >= 32; from += 32) {
-        const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-        const __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + gap));
-        const __m256i both =
-            _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(starts, maskFirst), wantedFirst),
-                             _mm256_cmpeq_epi8(_mm256_or_si256(ends, maskLast), wantedLast));
+        __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        __m256i ends = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + gap));
+        if constexpr (kMasked) {
+            starts = _mm256_or_si256(starts, maskFirst);
+            ends = _mm256_or_si256(ends, maskLast);
+        }
+        const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(starts, wantedFirst),
+                                              _mm256_cmpeq_epi8(ends, wantedLast));
         const auto hits = static_cast<std::uint32_t>(_mm256_movemask_epi8(both));
         if (hits != 0)
             return from + __builtin_ctz(hits);
     }
-    return findEnds(from, to, gap, first, firstMask, last, lastMask);
+    return findEnds<kMasked>(from, to, gap, first, firstMask, last, lastMask);
 }
 #endif
+
+/// findEnds with the kind of steps this processor runs best.
+const unsigned char* findEndsHere(const unsigned char* from, const unsigned char* to,
+                                  std::size_t gap, unsigned char first, unsigned char firstMask,
+                                  unsigned char last, unsigned char lastMask) {
+    const bool masked = (firstMask | lastMask) != 0;
+#if defined(VANTOREL_AVX2_SCANS)
+    if (vectorscan::useAvx2())
+        return masked ? findEndsAvx2<true>(from, to, gap, first, firstMask, last, lastMask)
+                      : findEndsAvx2<false>(from, to, gap, first, firstMask, last, lastMask);
+#endif
+    return masked ? findEnds<true>(from, to, gap, first, firstMask, last, lastMask)
+                  : findEnds<false>(from, to, gap, first, firstMask, last, lastMask);
+}
 
 /// The first place in [from, to) where `needle` stands, in linear time
 /// (Knuth-Morris-Pratt); with `foldCase`, A-Z in the text count as a-z.
@@ -163,14 +187,8 @@ const unsigned char* find(const unsigned char* from, const unsigned char* to,
     const unsigned char* const start = from;
     std::size_t compared = 0;
     for (;; ++from) {
-#if defined(VANTOREL_AVX2_SCANS)
-        if (vectorscan::useAvx2())
-            from = findEndsAvx2(from, lastStart + 1, size - 1, first, maskFor(first), last,
-                                maskFor(last));
-        else
-#endif
-            from =
-                findEnds(from, lastStart + 1, size - 1, first, maskFor(first), last, maskFor(last));
+        from =
+            findEndsHere(from, lastStart + 1, size - 1, first, maskFor(first), last, maskFor(last));
         if (from > lastStart)
             return to;
         std::size_t i = 1;
@@ -384,6 +402,14 @@ public:
         return filter_.searches() ? static_cast<std::size_t>(next_ - bytesOf(title)) : 0;
     }
 
+    /// A byte before which no title that comes after the title last asked
+    /// about can end and still pass mayOccur: the end of the place found
+    /// last, as no place lies between that title's start and that place.
+    /// Null when there is no such byte.
+    const unsigned char* horizon() const {
+        return filter_.searches() && next_ != nullptr ? next_ + filter_.needleSize() : nullptr;
+    }
+
     /// KeywordFilter::confirms at that place, for the title last asked
     /// about, which mayOccur.
     bool confirms(std::string_view title) const {
@@ -422,6 +448,14 @@ public:
         }
         bool mayMatch(std::string_view title) {
             return first_.mayOccur(title) && (!both_ || second_.mayOccur(title));
+        }
+
+        /// A byte before which no title after the one last asked about can
+        /// end and still pass mayMatch; null when there is none.
+        const char* horizon() const {
+            const unsigned char* first = first_.horizon();
+            const unsigned char* second = both_ ? second_.horizon() : nullptr;
+            return reinterpret_cast<const char*>(std::max(first, second, std::less<>{}));
         }
 
         /// Keywords::matches for a title that mayMatch: true at once where
@@ -499,11 +533,18 @@ public:
     Matches(const Keywords& keywords, ResultWriter& results)
         : keywords_(keywords), ahead_(keywords), results_(results) {}
 
-    void fileRead(std::string_view bytes) override { ahead_.restart(bytes); }
+    void fileRead(std::string_view bytes) override {
+        ahead_.restart(bytes);
+        passBefore_ = nullptr;
+    }
     bool wants(std::string_view title, bool asRead) override {
         if (!asRead)
             return keywords_.mayMatch(title) && keywords_.matches(title, scratch_);
-        return ahead_.mayMatch(title) && ahead_.matches(keywords_, title, scratch_);
+        const bool may = ahead_.mayMatch(title);
+        // Where the keyword is rare, the titles up to the next place found
+        // ahead are passed over by the reader without asking.
+        passBefore_ = ahead_.horizon();
+        return may && ahead_.matches(keywords_, title, scratch_);
     }
     void note(std::int32_t index) override { results_.add(index); }
 

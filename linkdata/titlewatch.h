@@ -3,6 +3,7 @@
 #include "linkstate.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,17 @@ public:
     /// Record `index` of the table, whose title was wanted, was read whole.
     virtual void note(std::int32_t index) = 0;
 
+    /// True when the title that ends at `end`, as read, is surely not
+    /// wanted, so that wants need not be asked: it ends before passBefore_.
+    bool skips(const char* end) const { return std::less<>{}(end, passBefore_); }
+
 protected:
     ~TitleWatch() = default;
+
+    /// Titles as read of the file last given to fileRead that come after
+    /// the last one asked about and end before this byte are not wanted;
+    /// null when that is not known. Set by the watch as it looks ahead.
+    const char* passBefore_ = nullptr;
 };
 
 /// ReadLinkListFile, showing each complete record to `watch` when it is not null.
