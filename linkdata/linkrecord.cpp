@@ -16,6 +16,7 @@ namespace {
 // virtual machines, one large page costs about as much as a dozen small ones.
 constexpr std::size_t kOrdinaryPart = 64 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
+constexpr int kLongestRun = 1024; // entries created at once, at most 36 KiB
 
 // An arena keeps the memory of the load before last for the next load, up
 // to twice what the last load took: a library read again and again reuses
@@ -50,7 +51,14 @@ const LinkRecord& LinkTable::operator[](int index) const {
 
 void LinkTable::createUpTo(int index) {
     assert(index >= 0 && index <= kLastIndex);
-    for (; created_ <= index; ++created_)
+    // Entries come into being in runs that double up to kLongestRun, so that
+    // a table filled entry by entry calls here seldom, and the ordinary
+    // pages a run needs become resident in one call.
+    const int last =
+        std::min(kLastIndex, std::max(index, created_ + std::min(created_, kLongestRun)));
+    storage_.populate(static_cast<std::size_t>(created_) * sizeof(LinkRecord),
+                      static_cast<std::size_t>(last + 1) * sizeof(LinkRecord));
+    for (; created_ <= last; ++created_)
         new (records_ + created_) LinkRecord();
 }
 

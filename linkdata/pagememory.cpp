@@ -18,7 +18,8 @@ std::uintptr_t roundUp(std::uintptr_t value, std::size_t step) {
 
 } // namespace
 
-PageReservation::PageReservation(std::size_t size, std::size_t ordinaryPart) {
+PageReservation::PageReservation(std::size_t size, std::size_t ordinaryPart)
+    : ordinaryPart_(ordinaryPart) {
     assert(ordinaryPart % 4096 == 0 && size > ordinaryPart);
     // The mapped size ends on a large-page boundary, and one large page more
     // is reserved so that the block can be placed with its ordinary part
@@ -45,6 +46,15 @@ void PageReservation::giveBack(std::size_t from, std::size_t to) {
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(data_) + std::min(to, size_);
     if (end > begin)
         ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+void PageReservation::populate(std::size_t from, std::size_t to) {
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data_) + from / 4096 * 4096;
+    const std::uintptr_t end =
+        roundUp(reinterpret_cast<std::uintptr_t>(data_) + std::min(to, ordinaryPart_), 4096);
+    // A system without this advice (before Linux 5.14) faults page by page.
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
 PageReservation::~PageReservation() {

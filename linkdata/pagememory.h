@@ -26,9 +26,18 @@ public:
     /// `to` back to the system; they read as zeros when touched again.
     void giveBack(std::size_t from, std::size_t to);
 
+    /// Bytes [from, to) are about to be written: makes the ordinary pages
+    /// among them resident in one call, where the system offers that, which
+    /// costs about half of a fault per page. Large pages are left to fault.
+    void populate(std::size_t from, std::size_t to);
+
+    /// The bytes from the start that lie in ordinary pages.
+    std::size_t ordinaryPart() const { return ordinaryPart_; }
+
 private:
     char* data_ = nullptr;
     std::size_t size_ = 0; ///< bytes mapped from data_
+    std::size_t ordinaryPart_ = 0;
 };
 
 } // namespace vantorel

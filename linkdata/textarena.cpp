@@ -28,7 +28,7 @@ TextArena::Chunk& TextArena::newChunk(std::size_t size) {
 char* TextArena::room(std::size_t size) {
     const std::size_t needed = size + kSlack;
     if (next_ != nullptr && static_cast<std::size_t>(end_ - next_) >= needed)
-        return next_;
+        return prepared(needed);
     // The rest of the current chunk stays unused. The next chunk, kept from
     // an earlier load, is used when it is large enough; else it is replaced.
     const std::size_t next = next_ == nullptr ? 0 : current_ + 1;
@@ -39,6 +39,16 @@ char* TextArena::room(std::size_t size) {
     current_ = next;
     next_ = chunks_[current_].pages->data();
     end_ = next_ + chunks_[current_].pages->size();
+    return prepared(needed);
+}
+
+char* TextArena::prepared(std::size_t needed) {
+    // A file is read into the room in one go: the ordinary pages it will
+    // write that are not resident yet become so in one call.
+    Chunk& chunk = chunks_[current_];
+    const auto from = static_cast<std::size_t>(next_ - chunk.pages->data());
+    if (from < chunk.pages->ordinaryPart() && from + needed > chunk.touched)
+        chunk.pages->populate(std::max(from, chunk.touched), from + needed);
     return next_;
 }
 
