@@ -49,7 +49,6 @@ std::span<char> readOpened(int fd, const struct stat& info, const std::string& p
                            LinkTable::Fill& fill) {
     if (!(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
         throw InOutError(kReadFaultCode);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
     // One read for the whole file as a rule; a file that grew since fstat
     // gets more room.
@@ -68,6 +67,12 @@ std::span<char> readOpened(int fd, const struct stat& info, const std::string& p
         const ssize_t got = ::read(fd, bytes + size, room - size);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && errno == EAGAIN) {
+            // Opened without blocking, which a local file ignores; one that
+            // would block (a network file system's) is read blocking.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            continue;
+        }
         if (got < 0)
             throw InOutError(InOutError::codeFromErrno(errno, path));
         if (got == 0)
