@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vantorel {
@@ -18,7 +19,9 @@ namespace vantorel {
 ///
 /// It reads like a string view. Only its table writes it, so it cannot be
 /// copied or assigned. It takes 12 bytes (a table has 300003 of them): its
-/// length is 32 bits.
+/// length is 32 bits. All its bytes zero are an empty text, and it has no
+/// constructor that writes: texts exist only in a table's entries, whose
+/// memory is fresh zeros from the system (see LinkTable::createUpTo).
 #pragma pack(push, 4)
 class LinkText {
 public:
@@ -46,11 +49,13 @@ public:
 private:
     friend class TextStore;
     friend class LinkTable;
-    const char* data_ = nullptr;
-    std::uint32_t size_ = 0;
+    const char* data_;
+    std::uint32_t size_;
 };
 #pragma pack(pop)
 static_assert(sizeof(LinkText) == 12);
+static_assert(std::is_trivially_default_constructible_v<LinkText> &&
+              std::is_trivially_destructible_v<LinkText>);
 
 /// The bytes of the texts of one table that are not views of the files it
 /// read: texts set one by one, and texts of earlier loads kept beyond the

@@ -38,6 +38,7 @@ private:
     char* data_ = nullptr;
     std::size_t size_ = 0; ///< bytes mapped from data_
     std::size_t ordinaryPart_ = 0;
+    std::size_t populated_ = 0; ///< populate made the ordinary pages below resident
 };
 
 } // namespace vantorel
