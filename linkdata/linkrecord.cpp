@@ -9,11 +9,12 @@ namespace vantorel {
 
 namespace {
 
-// The first 1820 entries lie in ordinary pages, so that a short table (a
+// The first 455 entries lie in ordinary pages, so that a short table (a
 // home list, a catalog, a few results) costs a few pages only. Past them a
 // large page is worth it: where the first touch of a page is dear, as in
-// virtual machines, one large page costs about as much as a dozen small ones.
-constexpr std::size_t kOrdinaryPart = 64 * 1024;
+// virtual machines, one large page costs about as much as nine small ones
+// (ordinary pages of 64 KiB made a search of a large library 3 % slower).
+constexpr std::size_t kOrdinaryPart = 16 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
 constexpr int kLongestRun = 1024; // entries created at once, at most 36 KiB
 

@@ -9,15 +9,17 @@ namespace {
 
 // Address space only: a chunk's pages become resident as files fill them.
 constexpr std::size_t kChunkSize = 64 * 1024 * 1024;
-// The first chunk begins in ordinary pages, so that a short table (a home
-// list, a catalog, a few results) costs a few pages only; past them large
-// pages, where the first touch of a page costs far less per byte.
+// The first chunk begins in ordinary pages when its first file fits in
+// them, so that a short table (a home list, a catalog) costs a few pages
+// only; past them, or from the start for a larger first file, large pages,
+// where the first touch costs far less per byte.
 constexpr std::size_t kFirstChunkOrdinaryPart = 64 * 1024;
 
 } // namespace
 
 TextArena::Chunk& TextArena::newChunk(std::size_t size) {
-    const std::size_t ordinary = chunks_.empty() ? kFirstChunkOrdinaryPart : 0;
+    const std::size_t ordinary =
+        chunks_.empty() && size <= kFirstChunkOrdinaryPart ? kFirstChunkOrdinaryPart : 0;
     Chunk chunk;
     chunk.pages =
         std::make_unique<PageReservation>(std::max(kChunkSize, ordinary + size + 4096), ordinary);

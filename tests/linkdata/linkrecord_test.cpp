@@ -38,9 +38,9 @@ TEST(LinkTable, UntouchedTablesCostNoResidentMemory) {
 
 TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
     LinkTable table;
-    // Entries below about 1820 lie in ordinary pages, the rest in large ones;
-    // entry 1820 straddles the two.
-    const int indexes[] = {1, 1819, 1820, 1821, 50000, LinkTable::kLastIndex};
+    // Entries below about 455 lie in ordinary pages, the rest in large ones;
+    // entry 455 straddles the two.
+    const int indexes[] = {1, 454, 455, 456, 50000, LinkTable::kLastIndex};
     for (const int index : indexes)
         setRecord(table, index, "t" + std::to_string(index), "a" + std::to_string(index));
     for (const int index : indexes) {
