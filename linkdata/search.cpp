@@ -11,7 +11,9 @@
 // passes are lower-cased and tested plainly. SearchLibrary goes further: each
 // file lies whole in the library's arena, and FilterAhead looks for the
 // filter's bytes through the file from one place found to the next, ahead of
-// the titles, so where a keyword is rare a title costs one comparison.
+// the titles, so where a keyword is rare a title costs one comparison: the
+// reader passes over every title that ends before the end of the next place
+// found without asking (TitleWatch::skips).
 // Places are found with a SIMD test of the needle's first and last bytes
 // (findEnds: SSE2 steps of 16 bytes, findEndsAvx2: steps of 32 where the
 // processor has AVX2, see vectorscan.h) and then compared; when the comparisons cost more than a
