@@ -29,10 +29,9 @@ public:
     /// Bytes [from, to) are about to be written: makes the ordinary pages
     /// among them resident in one call, where the system offers that, which
     /// costs about half of a fault per page. Large pages are left to fault.
+    /// Callers fill the block from its start up, and ask as they go: pages
+    /// an earlier call made resident are not asked for again.
     void populate(std::size_t from, std::size_t to);
-
-    /// The bytes from the start that lie in ordinary pages.
-    std::size_t ordinaryPart() const { return ordinaryPart_; }
 
 private:
     char* data_ = nullptr;

@@ -47,10 +47,9 @@ char* TextArena::room(std::size_t size) {
 char* TextArena::prepared(std::size_t needed) {
     // A file is read into the room in one go: the ordinary pages it will
     // write that are not resident yet become so in one call.
-    Chunk& chunk = chunks_[current_];
-    const auto from = static_cast<std::size_t>(next_ - chunk.pages->data());
-    if (from < chunk.pages->ordinaryPart() && from + needed > chunk.touched)
-        chunk.pages->populate(std::max(from, chunk.touched), from + needed);
+    PageReservation& pages = *chunks_[current_].pages;
+    const auto from = static_cast<std::size_t>(next_ - pages.data());
+    pages.populate(from, from + needed);
     return next_;
 }
 
