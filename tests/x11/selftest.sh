@@ -33,6 +33,7 @@ xvfb_pid=${_xs_pids[0]}
 display_socket=/tmp/.X11-unix/X${DISPLAY#:}
 session_dir=$XS_DIR
 check "display socket exists" test -S "$display_socket"
+display_socket_inode=$(stat -c %i "$display_socket")
 same "tray panel at the top right corner" "1180 0 100 24" "$(xs_geometry "$XS_TRAY_PANEL")"
 same "tray starts empty" 0 "$(xs_tray_icon_count)"
 
@@ -165,7 +166,10 @@ started=$(now_ms)
 xs_stop
 stop_ms=$(($(now_ms) - started))
 check "Xvfb ended" eval '! kill -0 "$xvfb_pid" 2>/dev/null'
-check "display socket removed" test ! -e "$display_socket"
+# Another test running beside this one may start its own server on the
+# number just freed: a socket of the same name is then that server's.
+check "display socket removed" eval \
+    '[[ ! -e $display_socket || $(stat -c %i "$display_socket") != "$display_socket_inode" ]]'
 check "session folder removed" test ! -e "$session_dir"
 same "DISPLAY given back" "$outer_display" "${DISPLAY-(unset)}"
 same "PATH given back" "$outer_path" "$PATH"
