@@ -1,26 +1,37 @@
 // vantorel-search: one search over a folder, as the window runs it, so that
-// a whole process can be timed. Prints the number of titles selected.
+// a whole process can be timed. Prints the number of titles selected. With
+// --load, it only loads the catalog and the library and prints the number
+// of records: the search's own share of the time is the difference.
 
 #include "linkdata/ioerror.h"
+#include "linkdata/library.h"
 #include "linkdata/search.h"
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: %s DIR KEYWORD [KEYWORD2]\n", argv[0]);
+    const bool loadOnly = argc == 3 && std::string_view(argv[1]) == "--load";
+    if (!loadOnly && (argc < 3 || argc > 4)) {
+        std::fprintf(stderr, "usage: %s DIR KEYWORD [KEYWORD2]\n       %s --load DIR\n", argv[0],
+                     argv[0]);
         return 2;
     }
     // The program keeps one state for its whole run and never gives it back;
     // neither does this one, so that the time measured is the search's, not
     // the freeing of the tables at exit.
     static vantorel::LinkState& state = *new vantorel::LinkState;
-    state.ProgramDir = argv[1];
+    state.ProgramDir = loadOnly ? argv[2] : argv[1];
     if (state.ProgramDir.back() != '/')
         state.ProgramDir += '/';
     try {
-        vantorel::SearchLibrary(state, argv[2], argc == 4 ? argv[3] : "");
+        if (loadOnly) {
+            vantorel::LoadCatalog(state);
+            vantorel::LoadLibrary(state);
+        } else {
+            vantorel::SearchLibrary(state, argv[2], argc == 4 ? argv[3] : "");
+        }
     } catch (const vantorel::LoadError& error) {
         std::fprintf(stderr, "vantorel-search: %s\n", error.what());
         return 1;
