@@ -12,8 +12,8 @@
 #include <string_view>
 
 int main(int argc, char** argv) {
-    const bool loadOnly = argc == 3 && std::string_view(argv[1]) == "--load";
-    if (!loadOnly && (argc < 3 || argc > 4)) {
+    const bool loadOnly = argc > 1 && std::string_view(argv[1]) == "--load";
+    if (loadOnly ? argc != 3 : (argc < 3 || argc > 4)) {
         std::fprintf(stderr, "usage: %s DIR KEYWORD [KEYWORD2]\n       %s --load DIR\n", argv[0],
                      argv[0]);
         return 2;
