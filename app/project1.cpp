@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     auto state = std::make_unique<vantorel::LinkState>();
     vantorel::TForm1 form(*state, programDir.toStdString() + "/");
     QObject::connect(&instance, &vantorel::platform::SingleInstance::showRequested, &form,
-                     &vantorel::TForm1::BringToFront);
+                     [&form] { form.BringToFront(QByteArray()); });
     // The window may hide into the tray, so the program ends when the
     // window is closed rather than when no window is left on screen.
     QObject::connect(&form, &vantorel::TForm1::closed, &application, &QApplication::quit);

@@ -17,6 +17,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+constexpr int kFormWidth = 1032; // the designed outer bounds
+constexpr int kFormHeight = 746;
 constexpr platform::TColor kWindowColor = 0xF7F7F7;
 constexpr platform::TColor kInputFontColor = 0x848284; // red 132, green 130, blue 132
 constexpr int kEditTop = 100;
@@ -85,6 +87,9 @@ TForm1::TForm1(LinkState& state, const std::string& programDir)
         setGeometry(screen->availableGeometry());
 
     platform::RunHandler([this] { FormCreate(); });
+    // Where the window manager cannot tell the work area (Wayland), the
+    // designed bounds are the window's normal size; it still opens maximized.
+    setWaylandNormalSize(QSize(kFormWidth, kFormHeight));
 }
 
 TForm1::~TForm1() {

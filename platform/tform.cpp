@@ -1,5 +1,6 @@
 #include "tform.h"
 
+#include "activation.h"
 #include "handles.h"
 
 #include <QCloseEvent>
@@ -69,6 +70,22 @@ void TForm::minimizeOrdinarily() {
     showMinimized();
 }
 
+void TForm::setWaylandNormalSize(QSize size) {
+    waylandNormalSize_ = size;
+    if (!isVisible())
+        takeWaylandNormalSize();
+}
+
+void TForm::takeWaylandNormalSize() {
+    if (!onWayland() || waylandNormalSize_.isEmpty() || windowState() != Qt::WindowNoState ||
+        !screen())
+        return;
+    // Qt knows no frame of a window not yet shown; the compositor's frame is
+    // thin where it draws one at all.
+    const QSize outer = waylandNormalSize_.boundedTo(screen()->availableSize());
+    resize(outer.shrunkBy(frameMarginsOf(*this)));
+}
+
 void TForm::updateScrollRange() {
     if (std::exchange(scrollRangePending_, true))
         return;
@@ -135,7 +152,12 @@ void TForm::changeEvent(QEvent* event) {
     // window manager has read its maximized state; that is no restore.
     const bool justShown = shownClock_.isValid() && shownClock_.elapsed() < kShowSettleMs;
     if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState &&
-        !justShown) {
+        onWayland()) {
+        // The compositor leaves the normal size to the program, which has
+        // none but the whole screen it was created with.
+        QTimer::singleShot(0, this, &TForm::takeWaylandNormalSize);
+    } else if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState &&
+               !justShown) {
         // The window manager puts back the normal size with this change or
         // soon after it; each move and resize of the next moment is fitted.
         fittingRestored_ = true;

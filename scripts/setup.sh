@@ -15,6 +15,8 @@ run_packages=(
     # run: opening addresses, fonts that hold Chinese characters (SungtiL GB
     # is the Song style of the program's font; UMing and Zen Hei fill gaps)
     xdg-utils fonts-arphic-gbsn00lp fonts-arphic-uming fonts-wqy-zenhei
+    # run as a native window in Wayland sessions
+    qt6-wayland
 )
 # A virtual X display with a window manager and a tray host, and the tools
 # that find the window and take its screenshot (tests/x11/xsession.sh).
@@ -26,6 +28,10 @@ test_packages=(
     "${display_packages[@]}" x11-apps x11-xserver-utils
     # the accessibility tests (AT-SPI) and the desktop entry's validation
     at-spi2-core python3-pyatspi dbus-x11 desktop-file-utils
+    # tests in a real Wayland session (tests/wayland/wlsession.sh):
+    # a headless compositor with a tray in its bar,
+    # XWayland, typing keys, reading the compositor's tree
+    sway xwayland wtype jq
 )
 
 packages=("${run_packages[@]}")
