@@ -125,7 +125,8 @@ void TForm1::createControls() {
 }
 
 void TForm1::centre() {
-    const int width = frameGeometry().width();
+    // The window's outer width, frame included, as far as it is seen.
+    const int width = platform::visibleOuterWidth(*this);
     Label1->move((width - kLabel1CentringWidth) / 2, Label1->y());
     Edit1->move((width - kEdit1Width) / 2, Edit1->y());
     updateScrollRange();

@@ -92,6 +92,16 @@ private:
 /// `window`: zero until it is known.
 QMargins frameMarginsOf(const QWidget& window);
 
+/// The outer width of a maximized window as the user sees it: its own area
+/// `client` and its `frame`, of which each side counts only as far as it
+/// lies on `screen`. Some window managers give a maximized window a frame
+/// that reaches past the screen's edges, its invisible shadow.
+int visibleOuterWidth(const QRect& client, const QMargins& frame, const QRect& screen);
+
+/// The outer width of the top-level `window`, frame included: for a
+/// maximized or full-screen one as far as it lies on its screen.
+int visibleOuterWidth(const QWidget& window);
+
 /// Sends a message to the window of `handle` and returns its result; 0 for an unknown handle.
 LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam);
 
