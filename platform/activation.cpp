@@ -5,6 +5,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <xcb/xcb.h>
 
 namespace vantorel::platform {
 
@@ -14,6 +19,56 @@ namespace {
 // anew. A request goes to the compositor and back; on a loaded machine that
 // takes a few hundred milliseconds at worst.
 constexpr int kActivationWaitMs = 1000;
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const auto cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+/// Ends the X11 startup sequence `startupId`: the launcher that started the
+/// later start shows a busy pointer or a launch feedback until the program
+/// that takes the start says so. The message goes to the root window in
+/// pieces of 20 bytes, the first of type _NET_STARTUP_INFO_BEGIN.
+void endStartupSequence(const QByteArray& startupId) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    std::string message = "remove: ID=\"";
+    for (const char c : startupId) {
+        if (c == '"' || c == '\\')
+            message += '\\';
+        message += c;
+    }
+    message += '"';
+    message += '\0';
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t begin = internAtom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = internAtom(connection, "_NET_STARTUP_INFO");
+    if (!screen || begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE)
+        return;
+    // The messages name a window of the sender's own, made for them alone.
+    const xcb_window_t sender = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, sender, screen->root, -100, -100, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    for (size_t offset = 0; offset < message.size(); offset += 20) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = sender;
+        event.type = offset == 0 ? begin : more;
+        std::memcpy(event.data.data8, message.data() + offset,
+                    std::min<size_t>(20, message.size() - offset));
+        xcb_send_event(connection, 0, screen->root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_destroy_window(connection, sender);
+    xcb_flush(connection);
+}
 
 } // namespace
 
@@ -27,6 +82,8 @@ void activateForLaterStart(QWidget& window, const QByteArray& activationToken) {
     // compositor for a token of its own, which compositors may refuse.
     if (onWayland() && !activationToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    else if (!activationToken.isEmpty())
+        endStartupSequence(activationToken);
     window.raise();
     window.activateWindow();
     QTimer::singleShot(kActivationWaitMs, &window, [target = QPointer<QWidget>(&window)] {
