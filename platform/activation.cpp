@@ -86,6 +86,10 @@ void activateForLaterStart(QWidget& window, const QByteArray& activationToken) {
         endStartupSequence(activationToken);
     window.raise();
     window.activateWindow();
+    // X11 window managers activate on request, or flag the window where
+    // their rules say so; a window shown anew there would only flicker.
+    if (!onWayland())
+        return;
     QTimer::singleShot(kActivationWaitMs, &window, [target = QPointer<QWidget>(&window)] {
         if (!target || target->isHidden() ||
             (target->windowHandle() && target->windowHandle()->isActive()))

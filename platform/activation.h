@@ -16,10 +16,10 @@ bool onWayland();
 /// start's token from the launcher, empty when it had none:
 /// XDG_ACTIVATION_TOKEN on Wayland; on X11 the startup id, whose startup
 /// sequence then ends here, so that the launcher stops showing the start as
-/// busy. The window is asked to be activated; where the window system does
-/// not activate it within a moment (a compositor that only marks it urgent,
-/// a window on another workspace), it is hidden and shown again, which
-/// every window system brings to the front as a new window.
+/// busy. The window is asked to be activated; where a Wayland compositor
+/// does not activate it within a moment (one that only marks it urgent, or
+/// refuses the token), it is hidden and shown again, which compositors
+/// bring to the front as a new window.
 void activateForLaterStart(QWidget& window, const QByteArray& activationToken);
 
 } // namespace vantorel::platform

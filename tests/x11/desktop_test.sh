@@ -230,4 +230,23 @@ check "and brings the window back" xs_wait_viewable "$window"
 xs_close "$window"
 xs_wait_exit "$installed_pid" 10 || true
 
+# ---- restored from maximized on a desktop without any panel --------------------------
+xs_stop
+xs_start
+trap finish EXIT
+ax=0 ay=0 aw=1280 ah=800
+xs_launch "$work/app/vantorel"
+bare_pid=$XS_PID
+window=$(xs_wait_window "$main_title" 20) || true
+check "without a panel the window opens maximized" xs_wait_until 10 xs_maximized "$window"
+same "over the whole screen" "0 0 1280 800" "$(xs_outer_geometry "$window")"
+sleep 1 # as a user would: not while the window is still being shown
+double_click_title "$window"
+check "restored to its normal size" xs_wait_until 10 eval '! xs_maximized "$window"'
+check "its frame lies inside the screen ($(xs_outer_geometry "$window"))" xs_wait_until 5 inside
+sleep 0.5
+check "and stays there ($(xs_outer_geometry "$window"))" inside
+xs_close "$window"
+xs_wait_exit "$bare_pid" 10 || true
+
 report_checks
