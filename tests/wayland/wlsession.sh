@@ -21,26 +21,16 @@ _wl_su=()                          # what runs a command as the session's user
 
 _wl_say() { echo "wlsession: $*" >&2; }
 
+# The X session's helpers for waiting and for processes serve here too:
+# sourcing xsession.sh only defines its functions.
+source "$WL_HERE/../x11/xsession.sh"
+
 # wl_wait_until SECONDS COMMAND [ARG...]
 # Runs COMMAND every 0.1 s until it succeeds or SECONDS pass (status 1).
-wl_wait_until() {
-    local seconds=$1
-    shift
-    local deadline=$((SECONDS + seconds + 1)) tries=$((seconds * 10))
-    while ((tries-- > 0 && SECONDS < deadline)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    "$@" >/dev/null 2>&1
-}
+wl_wait_until() { xs_wait_until "$@"; }
 
 # wl_running PID: status 0 while the process runs (exists and is no zombie).
-wl_running() {
-    local stat
-    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
-    stat=${stat##*) }
-    [[ ${stat:0:1} != Z ]]
-}
+wl_running() { xs_running "$1"; }
 
 # wl_as COMMAND [ARG...]: runs COMMAND as the session's user, in the
 # session's environment (and nothing else of the caller's but PATH).
@@ -57,15 +47,6 @@ _wl_spawn() {
     setsid env -i PATH="$PATH" "${_wl_env[@]}" "${_wl_su[@]}" "$@" >>"$log" 2>&1 </dev/null &
     _wl_started=$!
     _wl_pids+=("$_wl_started")
-}
-
-_wl_end() {
-    local pid=$1
-    kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || return 0
-    if ! wl_wait_until 3 eval "! wl_running $pid"; then
-        kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
-    fi
-    wait "$pid" 2>/dev/null || true
 }
 
 # wl_start [--no-tray]
@@ -171,7 +152,7 @@ wl_tray_host() {
 wl_stop() {
     local i
     for ((i = ${#_wl_pids[@]} - 1; i >= 0; i--)); do
-        _wl_end "${_wl_pids[i]}"
+        _xs_end "${_wl_pids[i]}"
     done
     _wl_pids=()
     if [[ -n $WL_DIR ]]; then
