@@ -3,8 +3,9 @@
 # tray, XWayland), run as a native Wayland program: a link opened goes into
 # the tray and the tray item's Activate brings the window back; a later start
 # brings it back from the tray, from behind another window and from another
-# workspace; its normal size fits the screen; without a tray host a link
-# leaves the window on screen; the error box of a missing home list.
+# workspace; its normal size fits the screen; the tray through XWayland too;
+# without a tray host a link leaves the window on screen; the error box of a
+# missing home list.
 # Usage: wayland_test.sh VANTOREL_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -126,6 +127,24 @@ wl_sway "[pid=$other_pid] kill"
 wl_sway "[pid=$pid] kill"
 check "closing the windows ends both programs" \
     wl_wait_until 10 eval '! wl_running "$pid" && ! wl_running "$other_pid"'
+
+# ---- through XWayland, as a user who sets QT_QPA_PLATFORM=xcb runs it ------------------
+x_app=$(make_folder xwayland)
+wl_launch QT_QPA_PLATFORM=xcb "$x_app/vantorel"
+x_pid=$WL_PID
+check "through XWayland the window opens" wl_wait_until 20 mapped "$x_pid"
+same "as an X window" '"xwayland"' "$(window_of "$x_pid" .shell)"
+wl_wait_until 10 focused "$x_pid" || true
+opened=$(wl_opened_count)
+open_first_link
+check "a link hides it" wl_wait_until 10 eval '! mapped "$x_pid"'
+same "and is opened" $((opened + 1)) "$(wl_opened_count)"
+check "into the tray" wl_wait_tray_items 1
+wl_tray_activate
+check "Activate brings it back" wl_wait_until 10 mapped "$x_pid"
+check "and takes the item away" wl_wait_tray_items 0
+wl_sway "[pid=$x_pid] kill"
+wl_wait_exit "$x_pid" 10 || true
 
 # ---- the error box ------------------------------------------------------------------
 box_app=$(make_folder box --no-home-list)
