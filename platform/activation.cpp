@@ -1,5 +1,6 @@
 #include "activation.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -19,6 +20,29 @@ namespace {
 // anew. A request goes to the compositor and back; on a loaded machine that
 // takes a few hundred milliseconds at worst.
 constexpr int kActivationWaitMs = 1000;
+// How often a window just shown is looked at until the compositor maps it.
+constexpr int kExposeCheckMs = 20;
+
+/// Asks the compositor to activate the mapped `window`; shows it anew when
+/// that has not happened a moment later.
+void activateOnWayland(QWidget& window, const QByteArray& activationToken) {
+    // Qt's Wayland platform activates a window with the token it finds in
+    // XDG_ACTIVATION_TOKEN, once, and clears it; without one it asks the
+    // compositor for a token of its own, which compositors may refuse.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    window.raise();
+    window.activateWindow();
+    QTimer::singleShot(kActivationWaitMs, &window, [target = QPointer<QWidget>(&window)] {
+        if (!target || target->isHidden() ||
+            (target->windowHandle() && target->windowHandle()->isActive()))
+            return;
+        // Shown anew, the window comes back in the size state it had.
+        target->hide();
+        target->show();
+        target->activateWindow();
+    });
+}
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     const auto cookie =
@@ -77,28 +101,36 @@ bool onWayland() {
 }
 
 void activateForLaterStart(QWidget& window, const QByteArray& activationToken) {
-    // Qt's Wayland platform activates a window with the token it finds in
-    // XDG_ACTIVATION_TOKEN, once, and clears it; without one it asks the
-    // compositor for a token of its own, which compositors may refuse.
-    if (onWayland() && !activationToken.isEmpty())
-        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
-    else if (!activationToken.isEmpty())
-        endStartupSequence(activationToken);
-    window.raise();
-    window.activateWindow();
-    // X11 window managers activate on request, or flag the window where
-    // their rules say so; a window shown anew there would only flicker.
-    if (!onWayland())
+    if (!onWayland()) {
+        if (!activationToken.isEmpty())
+            endStartupSequence(activationToken);
+        // X11 window managers activate on request, or flag the window where
+        // their rules say so; a window shown anew there would only flicker.
+        window.raise();
+        window.activateWindow();
         return;
-    QTimer::singleShot(kActivationWaitMs, &window, [target = QPointer<QWidget>(&window)] {
-        if (!target || target->isHidden() ||
-            (target->windowHandle() && target->windowHandle()->isActive()))
-            return;
-        // Shown anew, the window comes back in the size state it had.
-        target->hide();
-        target->show();
-        target->activateWindow();
-    });
+    }
+    // A compositor activates only a window it has mapped: one just shown
+    // again from the tray is asked once the compositor has shown it.
+    QWindow* handle = window.windowHandle();
+    if (!handle || !handle->isExposed()) {
+        auto* wait = new QTimer(&window);
+        QElapsedTimer waited;
+        waited.start();
+        wait->setInterval(kExposeCheckMs);
+        QObject::connect(
+            wait, &QTimer::timeout, &window, [wait, waited, target = &window, activationToken] {
+                const QWindow* shown = target->windowHandle();
+                if ((shown && shown->isExposed()) || waited.elapsed() >= kActivationWaitMs) {
+                    wait->deleteLater();
+                    wait->stop();
+                    activateOnWayland(*target, activationToken);
+                }
+            });
+        wait->start();
+        return;
+    }
+    activateOnWayland(window, activationToken);
 }
 
 } // namespace vantorel::platform
