@@ -33,6 +33,9 @@ void activateOnWayland(QWidget& window, const QByteArray& activationToken) {
         qputenv("XDG_ACTIVATION_TOKEN", activationToken);
     window.raise();
     window.activateWindow();
+    // Left unused (no activation protocol), the token would go on to the
+    // browser that the next link starts.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     QTimer::singleShot(kActivationWaitMs, &window, [target = QPointer<QWidget>(&window)] {
         if (!target || target->isHidden() ||
             (target->windowHandle() && target->windowHandle()->isActive()))
