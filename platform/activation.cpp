@@ -16,10 +16,10 @@ namespace vantorel::platform {
 
 namespace {
 
-// How long the window system has to activate the window before it is shown
-// anew. A request goes to the compositor and back; on a loaded machine that
-// takes a few hundred milliseconds at worst.
-constexpr int kActivationWaitMs = 1000;
+// How long the compositor has to activate the window before it is shown
+// anew: a request there and back takes milliseconds. Shown anew after an
+// activation that was only late, the window just comes back once more.
+constexpr int kActivationWaitMs = 500;
 // How often a window just shown is looked at until the compositor maps it.
 constexpr int kExposeCheckMs = 20;
 
