@@ -47,16 +47,17 @@ cover_pid=$!
 cover=$(xs_wait_window '^cover$' 10) || fail "no covering window"
 sleep 1
 
-: >"$work/bare" && : >"$work/cold" && : >"$work/summon"
-time_bare() { "$maptime" --map "$bare" >>"$work/bare"; }
-time_cold() { "$maptime" --map "$work/cold/vantorel" >>"$work/cold"; }
+times=$work/times
+mkdir "$times"
+time_bare() { "$maptime" --map "$bare" >>"$times/bare"; }
+time_cold() { "$maptime" --map "$work/cold/vantorel" >>"$times/cold"; }
 time_summon() {
     _xs_x xdotool windowactivate --sync "$cover" >/dev/null 2>&1 || true
     xs_wait_until 5 eval '[[ $(active_window) == "$cover" ]]' || fail "the cover is not active"
     local figures
     figures=$("$maptime" --active "$window" "$work/running/vantorel")
     [[ ${figures##* } == 0 ]] || fail "a second start ended with status ${figures##* }"
-    echo "$figures" >>"$work/summon"
+    echo "$figures" >>"$times/summon"
 }
 order=(time_bare time_cold time_summon)
 for ((round = 0; round < rounds; ++round)); do
@@ -74,15 +75,15 @@ stats() {
         END { printf "%.1f (%.1f-%.1f)", v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
 }
 median() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-if grep -q -- '-1' "$work/bare" "$work/cold" "$work/summon"; then
-    fail "a window was not seen within 10 s: $(grep -h -- '-1' "$work"/{bare,cold,summon} | head -n 1)"
+if grep -q -- '-1' "$times/bare" "$times/cold" "$times/summon"; then
+    fail "a window was not seen within 10 s: $(grep -h -- '-1' "$times"/{bare,cold,summon} | head -n 1)"
 fi
 echo "| $rounds rounds, ms from start: median (quartiles) | mapped | active |"
 echo "|---|---:|---:|"
-echo "| bare Qt window | $(stats "$work/bare" 1) | $(stats "$work/bare" 2) |"
-echo "| Vantorel, cold start, sample data | $(stats "$work/cold" 1) | $(stats "$work/cold" 2) |"
-echo "| second start: running window active again | - | $(stats "$work/summon" 1) |"
-echo "| second start: its process ended | - | $(stats "$work/summon" 2) |"
-bare_map=$(median "$work/bare" 1)
-awk -v b="$bare_map" -v c="$(median "$work/cold" 1)" -v s="$(median "$work/summon" 1)" \
+echo "| bare Qt window | $(stats "$times/bare" 1) | $(stats "$times/bare" 2) |"
+echo "| Vantorel, cold start, sample data | $(stats "$times/cold" 1) | $(stats "$times/cold" 2) |"
+echo "| second start: running window active again | - | $(stats "$times/summon" 1) |"
+echo "| second start: its process ended | - | $(stats "$times/summon" 2) |"
+bare_map=$(median "$times/bare" 1)
+awk -v b="$bare_map" -v c="$(median "$times/cold" 1)" -v s="$(median "$times/summon" 1)" \
     'BEGIN { printf "\ncold start / bare window, mapped: %.2f\nsecond start to active / bare window mapped: %.2f\n", c / b, s / b }'
