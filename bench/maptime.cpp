@@ -4,8 +4,8 @@
 //
 //   vantorel-maptime --map COMMAND [ARGUMENT...]
 //       waits for the first top-level window mapped (a window manager's
-//       frame counts), then for the active window to change; prints
-//       "MAP ACTIVE", and ends the command (SIGTERM)
+//       frame counts), then at most 1 s more for the active window to
+//       change; prints "MAP ACTIVE", and ends the command (SIGTERM)
 //   vantorel-maptime --active WINDOW COMMAND [ARGUMENT...]
 //       waits until WINDOW (hex or decimal id) is the active window and the
 //       command has ended; prints "ACTIVE ENDED STATUS"
@@ -89,7 +89,11 @@ int main(int argc, char** argv) {
     while (nowMs() - start < 10000) {
         if (activeMode && ended < 0 && ::waitpid(child, &status, WNOHANG) == child)
             ended = nowMs() - start;
-        const bool done = mapMode ? mapped >= 0 && activated >= 0 : activated >= 0 && ended >= 0;
+        // A window manager may leave a new window unfocused: then its
+        // activation is not waited for long.
+        const bool done = mapMode
+                              ? mapped >= 0 && (activated >= 0 || nowMs() - start > mapped + 1000)
+                              : activated >= 0 && ended >= 0;
         if (done)
             break;
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
