@@ -4,7 +4,7 @@
 # (vantorel-barewindow), Vantorel's cold start with the sample data to its
 # window mapped, and a second start while the window is open behind another
 # one, to the running window active again. Prints the medians and the
-# quartiles as a Markdown table, and the ratios the targets name.
+# quartiles as Markdown tables, with each round's ratios to the bare window.
 #
 #   bench/startup_compare.sh [BUILD_DIR]
 #
@@ -69,14 +69,14 @@ for ((round = 0; round < rounds; ++round)); do
 done
 kill "$cover_pid" 2>/dev/null || true
 
-# Median and quartiles of column COLUMN of FILE.
+# Median and quartiles of column COLUMN of FILE, with DIGITS decimals
+# (default 1); a figure not seen (-1) is left out.
 stats() {
-    awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 }
-        END { printf "%.1f (%.1f-%.1f)", v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+    awk -v c="$2" '$c >= 0 { print $c }' "$1" | sort -g | awk -v d="${3:-1}" '{ v[NR] = $1 }
+        END { f = "%." d "f (%." d "f-%." d "f)"; printf f, v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
 }
-median() { awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-if grep -q -- '-1' "$times/bare" "$times/cold" "$times/summon"; then
-    fail "a window was not seen within 10 s: $(grep -h -- '-1' "$times"/{bare,cold,summon} | head -n 1)"
+if awk '$1 < 0 { bad = 1 } END { exit !bad }' "$times/bare" "$times/cold" "$times/summon"; then
+    fail "a window was not seen within 10 s"
 fi
 echo "| $rounds rounds, ms from start: median (quartiles) | mapped | active |"
 echo "|---|---:|---:|"
@@ -84,6 +84,10 @@ echo "| bare Qt window | $(stats "$times/bare" 1) | $(stats "$times/bare" 2) |"
 echo "| Vantorel, cold start, sample data | $(stats "$times/cold" 1) | $(stats "$times/cold" 2) |"
 echo "| second start: running window active again | - | $(stats "$times/summon" 1) |"
 echo "| second start: its process ended | - | $(stats "$times/summon" 2) |"
-bare_map=$(median "$times/bare" 1)
-awk -v b="$bare_map" -v c="$(median "$times/cold" 1)" -v s="$(median "$times/summon" 1)" \
-    'BEGIN { printf "\ncold start / bare window, mapped: %.2f\nsecond start to active / bare window mapped: %.2f\n", c / b, s / b }'
+# Each round's ratio to the bare window's map time of the same round.
+ratios() { paste "$times/bare" "$1" | awk -v c="$2" '{ print $(2 + c) / $1 }' >"$times/ratio"; stats "$times/ratio" 1 2; }
+echo
+echo "| ratio to the bare window mapped, per round: median (quartiles) | |"
+echo "|---|---:|"
+echo "| cold start, mapped | $(ratios "$times/cold" 1) |"
+echo "| second start, running window active again | $(ratios "$times/summon" 1) |"
