@@ -118,7 +118,7 @@ check "the rows are gone after 3" xs_wait_until 10 rows_are ""
 same "Label1 and Edit1 are all that is read" "label text" "$(reader read | cut -d '|' -f 1 | tr '\n' ' ' | sed 's/ $//')"
 counted() { grep -c -x "$1" "$events" || true; }
 check "a screen reader hears each of the 6 rows leave" xs_wait_until 5 eval '(( $(counted remove) == 6 ))'
-same "and stop showing" 6 "$(counted hide)"
+same "and stop showing, with the notification of the list's length" 7 "$(counted hide)"
 same "a cleared list tells no length" 0 "$(grep -c '^show notification' "$events" || true)"
 : >"$events"
 
