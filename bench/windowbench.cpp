@@ -105,18 +105,21 @@ double residentKiB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024;
 }
 
-void BM_PageDown(benchmark::State& bench) {
-    // One Page Down in the rows of the common keyword's results, until the
-    // new page is drawn; from the last row the walk starts again at the first.
-    ShownWindow window;
+/// Searches for the common keyword and puts the focus on the first row.
+void toFirstRow(ShownWindow& window) {
     window.form.Edit1->setText(bench::kCommonKeyword);
     window.form.Edit1->setFocus();
     press(window.form, Qt::Key_Return);
     QCoreApplication::processEvents();
     press(window.form, Qt::Key_Down);
     QCoreApplication::processEvents();
-    const double tenRows = residentKiB();
-    double mostResident = tenRows;
+}
+
+void BM_PageDown(benchmark::State& bench) {
+    // One Page Down in the rows of the common keyword's results, until the
+    // new page is drawn; from the last row the walk starts again at the first.
+    ShownWindow window;
+    toFirstRow(window);
     QWidget* last = nullptr;
     int pages = 0;
     for (auto _ : bench) {
@@ -125,7 +128,6 @@ void BM_PageDown(benchmark::State& bench) {
         ++pages;
         if (window.form.focusWidget() == last) {
             bench.PauseTiming();
-            mostResident = std::max(mostResident, residentKiB());
             press(window.form, Qt::Key_Home, Qt::ControlModifier);
             QCoreApplication::processEvents();
             last = nullptr;
@@ -137,8 +139,6 @@ void BM_PageDown(benchmark::State& bench) {
     bench.counters["matches"] = window.state.ListCount;
     bench.counters["page_pixels"] = window.form.visibleClientRect().height();
     bench.counters["pages"] = pages;
-    bench.counters["rss_ten_rows_KiB"] = tenRows;
-    bench.counters["rss_most_KiB"] = std::max(mostResident, residentKiB());
 }
 
 void BM_WalkToTheEnd(benchmark::State& bench) {
@@ -147,12 +147,7 @@ void BM_WalkToTheEnd(benchmark::State& bench) {
     for (auto _ : bench) {
         bench.PauseTiming();
         ShownWindow window;
-        window.form.Edit1->setText(bench::kCommonKeyword);
-        window.form.Edit1->setFocus();
-        press(window.form, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        press(window.form, Qt::Key_Down);
-        QCoreApplication::processEvents();
+        toFirstRow(window);
         const double tenRows = residentKiB();
         int pages = 0;
         bench.ResumeTiming();

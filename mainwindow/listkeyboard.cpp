@@ -56,7 +56,9 @@ void TForm1::EditKeyDown(platform::TEdit* Sender, int& Key) {
 }
 
 void TForm1::btnKeyDown(platform::TLabel* Sender, int& Key) {
-    const int record = shownTable_ ? recordOf(Sender) : 0;
+    if (!shownTable_)
+        return; // a row lives only while its list is shown
+    const int record = recordOf(Sender);
     const bool control = Sender->KeyModifiers() & Qt::ControlModifier;
     int target = 0;
     switch (Key) {
