@@ -170,9 +170,14 @@ xs_key "$window" ctrl+Home
 check "Ctrl+Home goes back to the first" xs_wait_until 10 eval \
     '[[ $(focused) == "link|http://long.example/1" ]]'
 xs_key "$window" Escape
-# The wheel, over the list, scrolls as far as its last row.
-for ((i = 0; i < 320; ++i)); do xs_click_in "$window" 600 400 5; done
-check "the wheel reaches the last row" xs_wait_until 10 eval 'rows | grep -qx "link|http://long.example/300"'
+# The wheel, over the list, scrolls as far as its last row: about 290 steps
+# of 60 pixels; a busy session may take some steps together.
+last_shown() { rows | grep -qx "link|http://long.example/300"; }
+for ((i = 1; i <= 600; ++i)); do
+    xs_click_in "$window" 600 400 5
+    ((i % 40 == 0)) && last_shown && break
+done
+check "the wheel reaches the last row" xs_wait_until 10 last_shown
 check "and no longer shows the first" eval '! rows | grep -qx "link|http://long.example/1"'
 kill "$listener"
 wait "$listener" 2>/dev/null || true
