@@ -8,7 +8,7 @@
 # Without BUILD_DIR a Release tree is configured and built in build-bench/.
 # The library (SEED, default 1; MIX, default mixed) is generated into a
 # temporary folder. Each of ROUNDS rounds (default 11) runs the window
-# benchmark once (Enter pressed until the ten rows are drawn, common keyword,
+# benchmark once (Enter pressed until the rows that fit are drawn, common keyword,
 # and FloorWork in memory already used once: the least any search must do,
 # lines found by memchr and by the program's line splitter)
 # and then `grep -c -i -F video` five times, its output read through a pipe
@@ -67,7 +67,7 @@ column() { awk -v c="$1" '{ print $c }' "$work/rows" | median; }
 ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/rows" | median; }
 echo "Library: $mix titles, seed $seed; $rounds rounds. Machine: $(nproc) cores, $(grep --version | head -1)."
 echo
-echo "| Enter to ten rows ms | floor in process ms (memchr / marks) | grep ms (whole process) | Enter / grep | floor / grep (memchr / marks) |"
+echo "| Enter to rows drawn ms | floor in process ms (memchr / marks) | grep ms (whole process) | Enter / grep | floor / grep (memchr / marks) |"
 echo "|---:|---:|---:|---:|---:|"
 printf '| %.2f | %.2f / %.2f | %.2f | %.2f | %.2f / %.2f |\n' "$(column 1)" "$(column 2)" "$(column 3)" \
     "$(column 4)" "$(ratio 1 4)" "$(ratio 2 4)" "$(ratio 3 4)"

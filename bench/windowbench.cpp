@@ -1,8 +1,9 @@
-// Enter-to-list in the window, next to the core search alone and the least
-// work any search must do (FloorWork, in memory already used once), on the
-// offscreen platform: building and drawing the ten rows of labels should
-// add little to the search itself. The library is generated into a
-// temporary folder, or read from VANTOREL_BENCH_LIBRARY when that names one
+// Enter-to-list in the window (for the common keyword's 9943 results, and
+// for lists of 3 and 10) next to the core search alone and the least work
+// any search must do (FloorWork, in memory already used once), and Page
+// Down through the rows, on the offscreen platform: building and drawing
+// the rows that fit the window should add little to the search itself. The library is generated
+// into a temporary folder, or read from VANTOREL_BENCH_LIBRARY when that names one
 // (bench/window_compare.sh times grep over the same files).
 
 #include "floorwork.h"
@@ -13,9 +14,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <filesystem>
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +72,109 @@ void BM_EnterToList(benchmark::State& bench) {
     bench.counters["matches"] = window.state.ListCount;
 }
 
+void BM_EnterToListOf(benchmark::State& bench, const char* keyword) {
+    // Enter-to-list for lists of another length; the counts hold for the
+    // default library.
+    ShownWindow window;
+    window.form.Edit1->setText(keyword);
+    for (auto _ : bench) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(window.form.Edit1, &enter);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.state.ListCount);
+    }
+    bench.counters["matches"] = window.state.ListCount;
+}
+
+/// Sends a key to the control of `window` that has the focus, as the
+/// keyboard would.
+void press(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(window.focusWidget(), &event);
+}
+
+/// Resident memory of this process in KiB.
+double residentKiB() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024;
+}
+
+/// Searches for the common keyword and puts the focus on the first row.
+void toFirstRow(ShownWindow& window) {
+    window.form.Edit1->setText(bench::kCommonKeyword);
+    window.form.Edit1->setFocus();
+    press(window.form, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    press(window.form, Qt::Key_Down);
+    QCoreApplication::processEvents();
+}
+
+void BM_PageDown(benchmark::State& bench) {
+    // One Page Down in the rows of the common keyword's results, until the
+    // new page is drawn; from the last row the walk starts again at the first.
+    ShownWindow window;
+    toFirstRow(window);
+    QWidget* last = nullptr;
+    int pages = 0;
+    for (auto _ : bench) {
+        press(window.form, Qt::Key_PageDown);
+        QCoreApplication::processEvents();
+        ++pages;
+        if (window.form.focusWidget() == last) {
+            bench.PauseTiming();
+            press(window.form, Qt::Key_Home, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            last = nullptr;
+            bench.ResumeTiming();
+        } else {
+            last = window.form.focusWidget();
+        }
+    }
+    bench.counters["matches"] = window.state.ListCount;
+    bench.counters["page_pixels"] = window.form.visibleClientRect().height();
+    bench.counters["pages"] = pages;
+}
+
+void BM_WalkToTheEnd(benchmark::State& bench) {
+    // Page Down from the first row of the common keyword's results to the
+    // last, each page drawn; memory before and after.
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        ShownWindow window;
+        toFirstRow(window);
+        const double tenRows = residentKiB();
+        int pages = 0;
+        bench.ResumeTiming();
+        for (QWidget* last = nullptr; window.form.focusWidget() != last; ++pages) {
+            last = window.form.focusWidget();
+            press(window.form, Qt::Key_PageDown);
+            QCoreApplication::processEvents();
+        }
+        bench.PauseTiming();
+        bench.counters["pages"] = pages;
+        bench.counters["rss_ten_rows_KiB"] = tenRows;
+        bench.counters["rss_at_the_end_KiB"] = residentKiB();
+        bench.counters["labels"] =
+            double(window.form.clientArea()->findChildren<platform::TLabel*>().size());
+        // A second walk draws nothing new: what it adds is the rows' own.
+        press(window.form, Qt::Key_Home, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        for (QWidget* last = nullptr; window.form.focusWidget() != last;) {
+            last = window.form.focusWidget();
+            press(window.form, Qt::Key_PageDown);
+            QCoreApplication::processEvents();
+        }
+        bench.counters["rss_after_a_second_walk_KiB"] = residentKiB();
+        bench.ResumeTiming();
+    }
+}
+
 void BM_ListBuildAndDraw(benchmark::State& bench) {
     // The view's share of Enter-to-list: ten rows of the same results
     // cleared, built and drawn again, without the search.
@@ -98,7 +205,11 @@ void BM_FloorMarksInProcess(benchmark::State& bench) {
 BENCHMARK(BM_CoreSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreSearchBesideWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterToList)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EnterToListOf, 3_results, "money car")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_EnterToListOf, 10_results, "office bank")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuildAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FloorInProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorMarksInProcess)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,19 @@
 // The link list view: two labels per record, a title line and an address
 // line, under the input boxes.
+//
+// Every record of the list has its place (slot s at s * 30 + 120) and the
+// client area is as high as the whole list, so the window's scrolling
+// reaches each of them; but labels exist only for the rows near the part
+// that is seen. ShowList builds the rows that fit the window; more are built
+// as the list scrolls, and rows far out of sight are released, so that a
+// list of any length costs about a screenful of labels.
 
 #include "unit1.h"
 
 #include "platform/shell.h"
+#include "texts.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace vantorel {
@@ -16,60 +25,168 @@ constexpr platform::TColor ListLinkColor = 0xFF6A6A; // red 106, green 106, blue
 constexpr int kListFontPoints = 15;
 constexpr int kRowHeight = 30;
 constexpr int kListTop = 120; // slot s stands at s * 30 + 120
-constexpr int kMostRecordsShown = 10;
+constexpr int kRecordHeight = 2 * kRowHeight;
+// ShowList builds at least the first ten records, as a view of ten did.
+constexpr int kFirstRecords = 10;
+// Records built beyond each edge of what is seen: the next wheel step finds
+// them ready.
+constexpr int kBuildMargin = 1;
+// Rows more than this many pages beyond the seen part are released.
+constexpr int kKeptPages = 2;
+
+const QFont& listFont() {
+    static const QFont font = platform::TLabel::fontOf(QStringLiteral("宋体"), kListFontPoints);
+    return font;
+}
+
+int slotTop(int slot) {
+    return slot * kRowHeight + kListTop;
+}
 
 } // namespace
 
-bool TForm1::IsLink(const std::string& text) {
+bool TForm1::IsLink(std::string_view text) {
     return text.starts_with("http://") || text.starts_with("www.");
 }
 
 platform::TLabel* TForm1::newListLabel(std::string_view caption, int slot) {
     // The font is set whole and before the caption, and AutoSize last, so
     // that the label lays out its caption once instead of at every change.
-    static const QFont listFont = platform::TLabel::fontOf(QStringLiteral("宋体"), kListFontPoints);
     auto* label = new platform::TLabel(clientArea());
     LabelSlots[static_cast<size_t>(slot)] = label;
-    label->setFont(listFont);
+    label->setFont(listFont());
     label->setCaption(caption);
     label->setAutoSize(true);
-    label->move(Edit1->x(), slot * kRowHeight + kListTop);
+    label->move(shownLeft_, slotTop(slot));
     return label;
 }
 
-void TForm1::ShowList(const LinkTable& table) {
-    // The view holds ten records; a longer list shows its first ten.
-    const int records = std::clamp(state_.ListCount, 0, kMostRecordsShown);
-    state_.RecordCursor = 1;
-    state_.LabelCursor = 1;
-    while (state_.LabelCursor <= 2 * records) {
-        const LinkRecord& record = table[state_.RecordCursor];
-        platform::TLabel* title = newListLabel(record.Title, state_.LabelCursor);
-        title->setFontColor(ListTextColor);
-        title->show();
-        ++state_.LabelCursor;
+void TForm1::buildRow(int record) {
+    const LinkRecord& entry = (*shownTable_)[record];
+    platform::TLabel* title = newListLabel(entry.Title, state_.LabelCursor);
+    title->setFontColor(ListTextColor);
+    title->show();
+    ++state_.LabelCursor;
 
-        platform::TLabel* address = newListLabel(record.Address, state_.LabelCursor);
-        if (IsLink(address->Caption())) {
-            address->setFontColor(ListLinkColor);
-            address->OnClick = [this](platform::TLabel* sender) { btnClick(sender); };
-            address->OnKeyDown = [this](platform::TLabel* sender, int& key) {
-                btnKeyDown(sender, key);
-            };
-            address->OnKeyPress = [this](platform::TLabel* sender, char& key) {
-                btnKeyPress(sender, key);
-            };
-        } else {
-            address->setFontColor(ListTextColor);
-        }
-        // Shown once it is complete, so that assistive technologies learn
-        // of a link row as a link.
-        address->show();
-        ++state_.LabelCursor;
+    platform::TLabel* address = newListLabel(entry.Address, state_.LabelCursor);
+    if (IsLink(address->Caption())) {
+        address->setFontColor(ListLinkColor);
+        address->OnClick = [this](platform::TLabel* sender) { btnClick(sender); };
+        address->OnKeyDown = [this](platform::TLabel* sender, int& key) {
+            btnKeyDown(sender, key);
+        };
+        address->OnKeyPress = [this](platform::TLabel* sender, char& key) {
+            btnKeyPress(sender, key);
+        };
+        address->setAccessibleDescription(texts::rowPlace(record, shownRecords_));
+    } else {
+        address->setFontColor(ListTextColor);
+    }
+    // Shown once it is complete, so that assistive technologies learn of a
+    // link row as a link.
+    address->show();
+    ++state_.LabelCursor;
+    builtRecords_.insert(record);
+}
+
+void TForm1::buildRecords(int first, int last) {
+    // The view's loop: RecordCursor over the records, LabelCursor over the
+    // slots; both end one past the last record built.
+    state_.RecordCursor = first;
+    state_.LabelCursor = 2 * first - 1;
+    while (state_.RecordCursor <= last) {
+        if (builtRecords_.count(state_.RecordCursor))
+            state_.LabelCursor += 2;
+        else
+            buildRow(state_.RecordCursor);
         ++state_.RecordCursor;
     }
-    shownLabels_ = 2 * records;
     updateScrollRange();
+}
+
+void TForm1::releaseRow(int record) {
+    for (const int slot : {2 * record - 1, 2 * record}) {
+        auto& label = LabelSlots[static_cast<size_t>(slot)];
+        delete label;
+        label = nullptr;
+    }
+    builtRecords_.erase(record);
+}
+
+std::pair<int, int> TForm1::recordsSeen(const QRect& seen) const {
+    // Record r spans from its title line at 60r + 90 to its address line's
+    // bottom at 60r + 120 + the line's height.
+    const int lineHeight = QFontMetrics(listFont()).height();
+    const int first = (seen.top() - kListTop - lineHeight) / kRecordHeight + 1;
+    const int last = (seen.bottom() - slotTop(1) + kRecordHeight) / kRecordHeight;
+    return {std::max(first, 1), std::min(last, shownRecords_)};
+}
+
+int TForm1::rowsPerPage() const {
+    return std::max(1, visibleClientRect().height() / kRecordHeight);
+}
+
+int TForm1::recordOf(const platform::TLabel* row) const {
+    // List labels never move, so the place tells the slot.
+    if (row->parentWidget() != clientArea() || row == Label1)
+        return 0;
+    const int slot = (row->y() - kListTop) / kRowHeight;
+    return (slot + 1) / 2;
+}
+
+void TForm1::focusRecord(int record) {
+    // The address line is scrolled into view first, which builds the rows
+    // seen; then it takes the focus.
+    const int lineHeight = QFontMetrics(listFont()).height();
+    ensureVisibleVertically(QRect(shownLeft_, slotTop(2 * record), 1, lineHeight));
+    fillView();
+    if (!builtRecords_.count(record))
+        buildRecords(record, record);
+    focusControl(LabelSlots[static_cast<size_t>(2 * record)]);
+}
+
+void TForm1::ShowList(const LinkTable& table) {
+    shownTable_ = &table;
+    // Rows built later line up with these, wherever Edit1 has gone since.
+    shownLeft_ = Edit1->x();
+    shownRecords_ = std::max(state_.ListCount, 0);
+    LabelSlots.assign(2 * static_cast<size_t>(shownRecords_) + 1, nullptr);
+    // The rows that fit the window as the list starts, and the first ten in
+    // any case; those further down come as the list scrolls.
+    const QRect top(0, 0, 1, visibleClientRect().height());
+    const int atOnce = std::max(recordsSeen(top).second + kBuildMargin, kFirstRecords);
+    buildRecords(1, std::min(atOnce, shownRecords_));
+    const int lineHeight = QFontMetrics(listFont()).height();
+    reserveClientHeight(shownRecords_ ? slotTop(2 * shownRecords_) + lineHeight : 0);
+    announcer_->announce(texts::listLength(shownRecords_));
+}
+
+void TForm1::fillView() {
+    if (filling_ || !shownTable_ || shownRecords_ == 0)
+        return;
+    filling_ = true;
+    const QRect seen = visibleClientRect();
+    const auto [firstSeen, lastSeen] = recordsSeen(seen);
+    const int keep = kKeptPages * rowsPerPage();
+    // The focused row stays, so that the focus never falls off the list.
+    const auto* focused = qobject_cast<const platform::TLabel*>(focusWidget());
+    const int focusedRecord = focused ? recordOf(focused) : 0;
+    for (auto it = builtRecords_.begin(); it != builtRecords_.end();) {
+        const int record = *it++;
+        if ((record < firstSeen - keep || record > lastSeen + keep) && record != focusedRecord)
+            releaseRow(record);
+    }
+    const int first = std::max(firstSeen - kBuildMargin, 1);
+    const int last = std::min(lastSeen + kBuildMargin, shownRecords_);
+    int missingFirst = first;
+    while (missingFirst <= last && builtRecords_.count(missingFirst))
+        ++missingFirst;
+    int missingLast = last;
+    while (missingLast >= missingFirst && builtRecords_.count(missingLast))
+        --missingLast;
+    if (missingFirst <= missingLast)
+        buildRecords(missingFirst, missingLast);
+    filling_ = false;
 }
 
 void TForm1::ClearList() {
@@ -77,15 +194,21 @@ void TForm1::ClearList() {
     // Qt would pass it on to whatever control comes next.
     if (listHasFocus())
         Edit1->setFocus(Qt::OtherFocusReason);
-    // Frees exactly the labels the last build made.
-    for (state_.LabelCursor = 1; state_.LabelCursor <= shownLabels_; ++state_.LabelCursor) {
-        auto& slot = LabelSlots[static_cast<size_t>(state_.LabelCursor)];
-        delete slot;
-        slot = nullptr;
+    // Frees exactly the labels that exist, in rising order of their slots.
+    for (const int record : builtRecords_) {
+        for (state_.LabelCursor = 2 * record - 1; state_.LabelCursor <= 2 * record;
+             ++state_.LabelCursor) {
+            auto& slot = LabelSlots[static_cast<size_t>(state_.LabelCursor)];
+            delete slot;
+            slot = nullptr;
+        }
     }
-    shownLabels_ = 0;
+    builtRecords_.clear();
     state_.ListShown = 0;
-    updateScrollRange();
+    shownTable_ = nullptr;
+    shownRecords_ = 0;
+    announcer_->withdraw();
+    reserveClientHeight(0);
 }
 
 void TForm1::btnClick(platform::TLabel* Sender) {

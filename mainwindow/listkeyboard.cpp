@@ -1,7 +1,10 @@
 // The keyboard way through the results: Down from an input box goes to the
-// first link row, Down and Up move between link rows, Enter or Space opens
-// the row's address as a click does, Esc and typing return to the first box.
-// Link rows take the focus only this way; Tab keeps to the input boxes.
+// first link row; Down and Up move between link rows, Page Down and Page Up
+// by about a window's height, Ctrl+Home and Ctrl+End to the first and the
+// last; Enter or Space opens the row's address as a click does; Esc and
+// typing return to the first box. Link rows take the focus only this way;
+// Tab keeps to the input boxes. The row reached is built if it is not, and
+// scrolled into view.
 
 #include "unit1.h"
 
@@ -9,19 +12,30 @@
 
 namespace vantorel {
 
-std::vector<platform::TLabel*> TForm1::linkRows() const {
-    std::vector<platform::TLabel*> rows;
-    for (int slot = 2; slot <= shownLabels_; slot += 2) {
-        platform::TLabel* label = LabelSlots[static_cast<size_t>(slot)];
-        if (label->OnClick)
-            rows.push_back(label);
-    }
-    return rows;
+bool TForm1::isLinkRecord(int record) const {
+    return IsLink((*shownTable_)[record].Address);
+}
+
+int TForm1::nextLinkRecord(int record, int step) const {
+    for (int r = record + step; r >= 1 && r <= shownRecords_; r += step)
+        if (isLinkRecord(r))
+            return r;
+    return 0;
+}
+
+int TForm1::pageTarget(int record, int step) const {
+    // The link row furthest within one page from `record`, else the next one
+    // beyond the page.
+    const int edge = std::clamp(record + step * rowsPerPage(), 1, shownRecords_);
+    for (int r = edge; r != record; r -= step)
+        if (isLinkRecord(r))
+            return r;
+    return nextLinkRecord(edge, step);
 }
 
 bool TForm1::listHasFocus() const {
-    const QWidget* focused = focusWidget();
-    return focused && std::find(LabelSlots.begin(), LabelSlots.end(), focused) != LabelSlots.end();
+    const auto* focused = qobject_cast<const platform::TLabel*>(focusWidget());
+    return focused && recordOf(focused) > 0;
 }
 
 void TForm1::focusControl(QWidget* control) {
@@ -31,47 +45,69 @@ void TForm1::focusControl(QWidget* control) {
 }
 
 void TForm1::EditKeyDown(platform::TEdit* Sender, int& Key) {
-    if (Key != Qt::Key_Down)
+    if (Key != Qt::Key_Down || !shownTable_)
         return;
-    const auto rows = linkRows();
-    if (rows.empty())
+    const int first = nextLinkRecord(0, 1);
+    if (first == 0)
         return; // the key goes on as before: the window scrolls
     Key = 0;
     rowsEnteredFrom_ = Sender;
-    focusControl(rows.front());
+    focusRecord(first);
 }
 
 void TForm1::btnKeyDown(platform::TLabel* Sender, int& Key) {
-    const auto rows = linkRows();
-    const auto row = std::find(rows.begin(), rows.end(), Sender);
+    if (!shownTable_)
+        return; // a row lives only while its list is shown
+    const int record = recordOf(Sender);
+    const bool control = Sender->KeyModifiers() & Qt::ControlModifier;
+    int target = 0;
     switch (Key) {
     case Qt::Key_Down:
         Key = 0;
-        if (row != rows.end() && row + 1 != rows.end())
-            focusControl(*(row + 1));
+        target = nextLinkRecord(record, 1);
         break;
     case Qt::Key_Up:
         Key = 0;
-        if (row != rows.end() && row != rows.begin())
-            focusControl(*(row - 1));
-        else if (rowsEnteredFrom_ && !rowsEnteredFrom_->isHidden())
-            focusControl(rowsEnteredFrom_);
-        else
-            focusControl(Edit1);
+        target = nextLinkRecord(record, -1);
+        if (target == 0) {
+            if (rowsEnteredFrom_ && !rowsEnteredFrom_->isHidden())
+                focusControl(rowsEnteredFrom_);
+            else
+                focusControl(Edit1);
+            return;
+        }
+        break;
+    case Qt::Key_PageDown:
+        Key = 0;
+        target = pageTarget(record, 1);
+        break;
+    case Qt::Key_PageUp:
+        Key = 0;
+        target = pageTarget(record, -1);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!control)
+            return;
+        target = Key == Qt::Key_Home ? nextLinkRecord(0, 1) : nextLinkRecord(shownRecords_ + 1, -1);
+        Key = 0;
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
         Key = 0;
         btnClick(Sender);
-        break;
+        return;
     case Qt::Key_Escape:
         Key = 0;
         focusControl(Edit1);
-        break;
+        return;
     default:
-        break;
+        return;
     }
+    // On the first or the last row a step past it stays; the row is still
+    // brought into view.
+    focusRecord(target ? target : record);
 }
 
 void TForm1::btnKeyPress(platform::TLabel*, char&) {

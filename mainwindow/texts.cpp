@@ -14,4 +14,12 @@ const std::string& aboutTitle() {
     return text;
 }
 
+QString rowPlace(int record, int total) {
+    return QStringLiteral("第 %1 条，共 %2 条").arg(record).arg(total);
+}
+
+QString listLength(int total) {
+    return QStringLiteral("共 %1 条").arg(total);
+}
+
 } // namespace vantorel::texts

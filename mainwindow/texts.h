@@ -16,6 +16,11 @@ inline constexpr char kTitleCaption[] = "V  a  n  t  o  r  e  l";
 /// "second search keyword". Not shown on the screen.
 inline const QString kEdit1AccessibleName = QStringLiteral("搜索关键词");
 inline const QString kEdit2AccessibleName = QStringLiteral("第二个搜索关键词");
+/// What assistive technologies add to a link row: its place and the list's
+/// length, "第 N 条，共 M 条" (record N of M). Not shown on the screen.
+QString rowPlace(int record, int total);
+/// What they hear once when a list is shown: its length, "共 M 条".
+QString listLength(int total);
 /// The tray icon's tip.
 inline constexpr char kTrayTip[] = "Vantorel";
 

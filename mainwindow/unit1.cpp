@@ -122,6 +122,9 @@ void TForm1::createControls() {
 
     setTabOrder(Edit1, Edit2);
     Edit1->setFocus();
+
+    announcer_ = new platform::Announcer(clientArea());
+    connect(this, &TForm::clientViewChanged, this, &TForm1::fillView);
 }
 
 void TForm1::centre() {

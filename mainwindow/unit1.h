@@ -1,13 +1,14 @@
 #pragma once
 
 #include "linkdata/linkstate.h"
+#include "platform/announcer.h"
 #include "platform/tedit.h"
 #include "platform/tform.h"
 #include "platform/tlabel.h"
 
 #include <QByteArray>
 
-#include <array>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,10 @@ public:
     platform::TLabel* Label1;
 
     /// The link list view's labels: slot 2i-1 holds record i's title line,
-    /// slot 2i its address line; slot 0 is not used.
-    std::array<platform::TLabel*, 21> LabelSlots{};
+    /// slot 2i its address line; slot 0 is not used. There are two slots for
+    /// every record of the list shown; a slot holds a label while its row is
+    /// built, which is near the part of the list that is seen, else null.
+    std::vector<platform::TLabel*> LabelSlots;
 
     // Event handlers.
     void btnClick(platform::TLabel* Sender);
@@ -63,7 +66,7 @@ public:
     // The link list view.
     void ShowList(const LinkTable& table);
     void ClearList();
-    static bool IsLink(const std::string& text);
+    static bool IsLink(std::string_view text);
     void OpenLink(platform::TLabel* label);
 
 protected:
@@ -74,8 +77,24 @@ private:
     void centre();
     platform::TLabel* newListLabel(std::string_view caption, int slot);
 
+    // Rows are built as they come near the part of the list that is seen,
+    // and released when they are far from it.
+    void buildRecords(int first, int last);
+    void buildRow(int record);
+    void releaseRow(int record);
+    void fillView();
+    /// The records whose rows the part of the client area `seen` shows, at
+    /// least partly, as {first, last}; last < first when none.
+    std::pair<int, int> recordsSeen(const QRect& seen) const;
+    int rowsPerPage() const;
+
     // The keyboard way through the link rows.
-    std::vector<platform::TLabel*> linkRows() const;
+    bool isLinkRecord(int record) const;
+    int recordOf(const platform::TLabel* row) const;
+    /// The next link record after `record` going by `step` (+1 or -1), or 0.
+    int nextLinkRecord(int record, int step) const;
+    int pageTarget(int record, int step) const;
+    void focusRecord(int record);
     bool listHasFocus() const;
     void focusControl(QWidget* control);
 
@@ -92,7 +111,12 @@ private:
 
     LinkState& state_;
     std::string programDir_;
-    int shownLabels_ = 0;                        ///< labels built by the last ShowList
+    const LinkTable* shownTable_ = nullptr; ///< the table of the list shown
+    int shownRecords_ = 0;                  ///< records of the list shown, ListCount at ShowList
+    int shownLeft_ = 0;                     ///< Edit1's Left at ShowList, for every row of the list
+    std::set<int> builtRecords_;            ///< records whose two labels exist
+    bool filling_ = false;
+    platform::Announcer* announcer_ = nullptr;   ///< tells screen readers the list's length
     platform::TEdit* rowsEnteredFrom_ = nullptr; ///< the box that Up from the first row returns to
 };
 

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -41,6 +42,8 @@ TForm::TForm(QWidget* parent)
     scroll_->setWidgetResizable(false);
     scroll_->setWidget(client_);
     scroll_->viewport()->installEventFilter(this);
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TForm::clientViewChanged);
     restoreFitTimer_.setInterval(kRestoreFitCheckMs);
     connect(&restoreFitTimer_, &QTimer::timeout, this, [this] {
         fitIntoAvailableArea();
@@ -99,16 +102,32 @@ void TForm::updateScrollRange() {
 }
 
 void TForm::ensureVisibleVertically(const QWidget* control) {
+    ensureVisibleVertically(control->geometry());
+}
+
+void TForm::ensureVisibleVertically(const QRect& bounds) {
+    // Controls placed in this handler count, so the area must have its size.
+    if (scrollRangePending_)
+        fitClientArea();
     // The point at the left edge of what is seen is seen already, so only
     // the vertical margin can make the area scroll.
-    const QRect bounds = control->geometry();
     scroll_->ensureVisible(-client_->x(), bounds.center().y(), 0, bounds.height() / 2 + 1);
+}
+
+void TForm::reserveClientHeight(int height) {
+    reservedHeight_ = height;
+    updateScrollRange();
+}
+
+QRect TForm::visibleClientRect() const {
+    return {scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value(),
+            scroll_->viewport()->width(), scroll_->viewport()->height()};
 }
 
 void TForm::fitClientArea() {
     // The client area covers the visible part and every control, so the
     // scroll bars appear exactly when a control reaches past the window.
-    QSize size = scroll_->viewport()->size();
+    QSize size = scroll_->viewport()->size().expandedTo(QSize(0, reservedHeight_));
     for (const QObject* child : client_->children()) {
         const auto* control = qobject_cast<const QWidget*>(child);
         if (control && !control->isHidden())
@@ -116,6 +135,7 @@ void TForm::fitClientArea() {
                 QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
     }
     client_->resize(size);
+    emit clientViewChanged();
 }
 
 void TForm::resizeEvent(QResizeEvent* event) {

@@ -58,8 +58,21 @@ public:
     /// Scrolls the client area up or down, when needed, so that `control` is
     /// seen from top to bottom; the horizontal scroll position stays.
     void ensureVisibleVertically(const QWidget* control);
+    /// The same for `bounds` in client coordinates, where nothing may be yet.
+    void ensureVisibleVertically(const QRect& bounds);
+
+    /// Keeps the client area at least `height` pixels high, for content that
+    /// is placed only as it comes into view; 0 for none.
+    void reserveClientHeight(int height);
+
+    /// The part of the client area that is seen, in client coordinates.
+    QRect visibleClientRect() const;
 
 signals:
+    /// The part of the client area that is seen moved or changed its size,
+    /// or the client area itself was sized anew.
+    void clientViewChanged();
+
     /// The window was closed.
     void closed();
 
@@ -77,6 +90,7 @@ private:
     QWidget* client_;
     bool minimizingOrdinarily_ = false;
     bool scrollRangePending_ = false;
+    int reservedHeight_ = 0;
     bool fittingRestored_ = false;  ///< just restored from maximized: fit when it arrives
     QElapsedTimer shownClock_;      ///< since the window was last shown
     QElapsedTimer restoreFitClock_; ///< since the last restore from maximized

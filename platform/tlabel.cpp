@@ -119,6 +119,7 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 void TLabel::keyPressEvent(QKeyEvent* event) {
     int key = event->key();
+    keyModifiers_ = event->modifiers();
     if (OnKeyDown)
         OnKeyDown(this, key);
     if (key == 0)

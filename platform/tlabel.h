@@ -56,6 +56,8 @@ public:
     /// focused at that moment.
     std::function<void(TLabel*, int& key)> OnKeyDown;
     std::function<void(TLabel*, char& key)> OnKeyPress;
+    /// The modifier keys held with the key being handled, for OnKeyDown.
+    Qt::KeyboardModifiers KeyModifiers() const { return keyModifiers_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -72,6 +74,7 @@ private:
     bool autoSize_ = false;
     bool pressed_ = false;
     TColor fontColor_ = 0;
+    Qt::KeyboardModifiers keyModifiers_;
 };
 
 } // namespace vantorel::platform

@@ -5,6 +5,8 @@
 #include "mainwindow/texts.h"
 
 #include <QInputMethodEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vantorel;
@@ -45,7 +47,7 @@ private slots:
     void escAndBackquoteEmptyTheirOwnBox();
     void secondKeywordCountsWhileItsBoxIsHidden();
     void chineseKeywordTypedAndCommitted();
-    void moreThanTenMatchesShowTen();
+    void moreThanTenMatchesShowThemAll();
     void searchRereadsTheLibraryAfterReloadAndAbout();
     void listCountersAfterEachAction();
     void missingLibraryEndsTheSearch();
@@ -266,12 +268,17 @@ void InputCommandsTest::chineseKeywordTypedAndCommitted() {
     QCOMPARE(form().Edit1->text(), QStringLiteral("指南"));
 }
 
-void InputCommandsTest::moreThanTenMatchesShowTen() {
+void InputCommandsTest::moreThanTenMatchesShowThemAll() {
     fixture->write("vtwzk.txt", test::numberedLinks("match", 12) + "other\nhttp://o/\n");
     command("MATCH");
-    QCOMPARE(fixture->listLabels().size(), size_t(20));
     QCOMPARE(fixture->state->ListCount, 12);
-    QCOMPARE(fixture->captions().last(), QStringLiteral("http://match/10"));
+    // The first ten at once, the rest at the latest when scrolled to.
+    QVERIFY(fixture->listLabels().size() >= size_t(20));
+    QCOMPARE(fixture->captions()[19], QStringLiteral("http://match/10"));
+    QScrollBar* bar = form().findChild<QScrollArea*>()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QCOMPARE(fixture->captions().last(), QStringLiteral("http://match/12"));
     command("3");
     QVERIFY(fixture->listLabels().empty());
 }

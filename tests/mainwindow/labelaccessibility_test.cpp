@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vantorel;
@@ -32,6 +34,7 @@ private slots:
     void focusStatesFollowTheKeyboard();
     void freedRowsLeaveTheTree();
     void boxesSayWhatTheyAreFor();
+    void rowsSayTheirPlaceAndListsTheirLength();
 };
 
 void LabelAccessibilityTest::labelsReadAsDrawn_data() {
@@ -193,6 +196,85 @@ void LabelAccessibilityTest::boxesSayWhatTheyAreFor() {
     // The window's own texts are unchanged.
     QCOMPARE(form.Edit1->text(), QStringLiteral("搜索，从身边开始"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Vantorel2013预览版"));
+}
+
+namespace {
+
+/// The name of a notification each time it is shown: the showing is what
+/// Qt tells assistive technologies, and what screen readers speak.
+class ShownNotifications : public QObject {
+public:
+    QStringList names;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            names << QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name);
+        return false;
+    }
+};
+
+} // namespace
+
+void LabelAccessibilityTest::rowsSayTheirPlaceAndListsTheirLength() {
+    test::FormFixture fixture;
+    std::string home;
+    for (int i = 1; i <= 25; ++i)
+        home += "T" + std::to_string(i) + (i == 3 ? "\nplain\n" : "\nhttp://r/\n");
+    fixture.write("vtsy.txt", home);
+    fixture.write("vtwzk.txt", test::numberedLinks("kw", 12) + "other\nhttp://o/\n");
+    TForm1& form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // A link row's description: its record's place and the list's length.
+    const auto labels = fixture.listLabels();
+    const auto description = [](platform::TLabel* label) {
+        return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Description);
+    };
+    QCOMPARE(description(labels[1]), QStringLiteral("第 1 条，共 25 条"));
+    QCOMPARE(description(labels[19]), QStringLiteral("第 10 条，共 25 条"));
+    QCOMPARE(description(labels[0]), QString()); // a title line
+    QCOMPARE(description(labels[5]), QString()); // an address that is no link
+    // Also on a row built later, far down the list.
+    QTest::keyClick(form.Edit1, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(description(fixture.listLabels().back()), QStringLiteral("第 25 条，共 25 条"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())
+                 ->text(QAccessible::Description),
+             QStringLiteral("第 25 条，共 25 条"));
+
+    // The length is told once for each new list, as a notification.
+    QAccessibleInterface* notification = nullptr;
+    for (auto* object : form.clientArea()->children()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+        if (iface && iface->role() == QAccessible::Notification) {
+            QVERIFY(!notification);
+            notification = iface;
+        }
+    }
+    QVERIFY(notification);
+    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("共 25 条"));
+    QVERIFY(!notification->state().invisible);
+    QVERIFY(notification->rect().width() <= 1 && notification->rect().height() <= 1);
+    ShownNotifications shown;
+    notification->object()->installEventFilter(&shown);
+    form.Edit1->setText("kw");
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QCOMPARE(shown.names, QStringList{"共 12 条"});
+    QCOMPARE(description(fixture.listLabels()[1]), QStringLiteral("第 1 条，共 12 条"));
+    form.Edit1->setText("nothing");
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QCOMPARE(shown.names, (QStringList{"共 12 条", "共 0 条"}));
+    // Scrolling and clearing tell nothing; a cleared list's length is withdrawn.
+    form.Edit1->setText("kw");
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    form.findChild<QScrollArea*>()->verticalScrollBar()->setValue(200);
+    form.Edit1->setText("3");
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QCOMPARE(shown.names.size(), 3);
+    QVERIFY(notification->state().invisible);
+    QCOMPARE(notification->text(QAccessible::Name), QString());
 }
 
 QTEST_MAIN(LabelAccessibilityTest)

@@ -5,10 +5,12 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace vantorel;
 
@@ -30,6 +32,9 @@ private slots:
     void captionsArePlainTextWithTheAmpersandRule();
     void labelsStayWhenTheWindowIsResized();
     void longCaptionBringsScrollBars();
+    void everyRecordIsReachedByScrolling_data();
+    void everyRecordIsReachedByScrolling();
+    void releasedRowsComeBackAsTheyWere();
 };
 
 void LinkListViewTest::buildsTwoLabelsPerRecord_data() {
@@ -37,7 +42,7 @@ void LinkListViewTest::buildsTwoLabelsPerRecord_data() {
     QTest::newRow("none") << 0;
     QTest::newRow("one") << 1;
     QTest::newRow("ten") << 10;
-    QTest::newRow("twelve shows ten") << 12;
+    QTest::newRow("twelve") << 12;
 }
 
 void LinkListViewTest::buildsTwoLabelsPerRecord() {
@@ -46,10 +51,14 @@ void LinkListViewTest::buildsTwoLabelsPerRecord() {
     fixture.write("vtsy.txt", test::numberedLinks("r", records));
     TForm1& form = fixture.create();
 
+    // The first ten records at once, as ever; as many more as the window
+    // before it is shown has room for.
+    const int built = int(fixture.listLabels().size()) / 2;
+    QVERIFY(built >= std::min(records, 10) && built <= records);
     const int shown = std::min(records, 10);
     const auto labels = fixture.listLabels();
-    QCOMPARE(int(labels.size()), 2 * shown);
-    for (int slot = 1; slot <= 2 * shown; ++slot) {
+    QCOMPARE(int(form.LabelSlots.size()), 2 * records + 1);
+    for (int slot = 1; slot <= 2 * built; ++slot) {
         platform::TLabel* label = labels[size_t(slot - 1)];
         QCOMPARE(form.LabelSlots[size_t(slot)], label);
         QCOMPARE(label->pos(), QPoint(form.Edit1->x(), slot * 30 + 120));
@@ -66,10 +75,38 @@ void LinkListViewTest::buildsTwoLabelsPerRecord() {
     if (shown == 10)
         QCOMPARE(labels.back()->y(), 720);
     QCOMPARE(fixture.state->ListCount, records);
-    QCOMPARE(fixture.state->RecordCursor, shown + 1);
-    QCOMPARE(fixture.state->LabelCursor, 2 * shown + 1);
+    QCOMPARE(fixture.state->RecordCursor, built + 1);
+    QCOMPARE(fixture.state->LabelCursor, 2 * built + 1);
     QCOMPARE(form.LabelSlots[0], nullptr);
 }
+
+namespace {
+
+/// A library of `count` records that the keyword "video" selects, between
+/// others that it does not.
+void writeVideoLibrary(test::FormFixture& fixture, int count) {
+    std::string library;
+    for (int i = 1; i <= count; ++i)
+        library += "Video " + std::to_string(i) + "\nhttp://video/" + std::to_string(i) +
+                   "\nother " + std::to_string(i) + "\nhttp://other/\n";
+    fixture.write("vtwzk.txt", library);
+}
+
+QScrollBar* verticalBar(TForm1& form) {
+    return form.findChild<QScrollArea*>()->verticalScrollBar();
+}
+
+/// The list labels that the window shows at least partly now.
+std::vector<platform::TLabel*> labelsSeen(test::FormFixture& fixture) {
+    const QRect seen = fixture.form->visibleClientRect();
+    std::vector<platform::TLabel*> labels;
+    for (auto* label : fixture.listLabels())
+        if (label->geometry().intersects(seen))
+            labels.push_back(label);
+    return labels;
+}
+
+} // namespace
 
 void LinkListViewTest::clearFreesEveryLabelBuilt() {
     test::FormFixture fixture;
@@ -213,6 +250,116 @@ void LinkListViewTest::longCaptionBringsScrollBars() {
 
     form.ClearList();
     QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() < 100);
+}
+
+void LinkListViewTest::everyRecordIsReachedByScrolling_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("search"); // else the home list
+    QTest::addColumn<bool>("wheel");  // else the scroll bar's page steps
+    QTest::newRow("25 home records, wheel") << 25 << false << true;
+    QTest::newRow("25 home records, scroll bar") << 25 << false << false;
+    QTest::newRow("9943 results, scroll bar") << 9943 << true << false;
+}
+
+void LinkListViewTest::everyRecordIsReachedByScrolling() {
+    QFETCH(int, records);
+    QFETCH(bool, search);
+    QFETCH(bool, wheel);
+    test::FormFixture fixture;
+    fixture.write("vtsy.txt",
+                  search ? test::numberedLinks("home", 3) : test::numberedLinks("video", records));
+    writeVideoLibrary(fixture, records);
+    TForm1& form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(900, 600);
+    if (search) {
+        form.Edit1->setText("video");
+        QTest::keyClick(form.Edit1, Qt::Key_Return);
+    }
+    QCOMPARE(fixture.state->ListCount, records);
+    QScrollBar* bar = verticalBar(form);
+    // The scroll bar's length is the whole list's: its last line ends at the bottom.
+    const int lineHeight = fixture.listLabels().front()->height();
+    QTRY_COMPARE(bar->maximum() + form.visibleClientRect().height(),
+                 2 * records * 30 + 120 + lineHeight);
+
+    // Every record's two lines come into view in order, each in its slot,
+    // all at the Left that the first rows took when the list was built.
+    const int left = fixture.listLabels().front()->x();
+    std::vector<QString> seen(size_t(2 * records + 1));
+    size_t mostLabels = 0;
+    for (int step = 0;; ++step) {
+        QVERIFY2(step < 2 * records, "the list does not scroll to its end");
+        for (auto* label : labelsSeen(fixture)) {
+            const int slot = (label->y() - 120) / 30;
+            QCOMPARE(label->y(), slot * 30 + 120);
+            QCOMPARE(label->x(), left);
+            seen[size_t(slot)] = label->shownText();
+        }
+        mostLabels = std::max(mostLabels, fixture.listLabels().size());
+        if (bar->value() == bar->maximum())
+            break;
+        if (wheel) {
+            QWidget* viewport = form.findChild<QScrollArea*>()->viewport();
+            const QPointF at(100, 100);
+            QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &down);
+        } else {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        }
+    }
+    for (int record = 1; record <= records; ++record) {
+        const QString prefix = search ? "Video" : "video";
+        QCOMPARE(seen[size_t(2 * record - 1)], QString("%1 %2").arg(prefix).arg(record));
+        QCOMPARE(seen[size_t(2 * record)], QString("http://video/%1").arg(record));
+    }
+    // A screenful and a few pages around it, whatever the list's length.
+    QVERIFY2(mostLabels <= 200, qPrintable(QString::number(mostLabels)));
+    // The rows at the end were built last, by the view's own loop.
+    QCOMPARE(fixture.state->RecordCursor, records + 1);
+    QCOMPARE(fixture.state->LabelCursor, 2 * records + 1);
+    QCOMPARE(fixture.state->ListCount, records);
+
+    // A clear frees every label that exists, wherever the list stands.
+    bar->setValue(bar->maximum() / 2);
+    form.ClearList();
+    QVERIFY(fixture.listLabels().empty());
+    for (auto* slot : form.LabelSlots)
+        QCOMPARE(slot, nullptr);
+    QTRY_COMPARE(bar->maximum(), 0);
+}
+
+void LinkListViewTest::releasedRowsComeBackAsTheyWere() {
+    test::FormFixture fixture;
+    fixture.write("vtsy.txt", "a&b\nplain address\n" + test::numberedLinks("r", 9942));
+    TForm1& form = fixture.create();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(900, 600);
+    QScrollBar* bar = verticalBar(form);
+    QTRY_VERIFY(bar->maximum() > 500000);
+    QWidget* viewport = form.findChild<QScrollArea*>()->viewport();
+    const QImage before = viewport->grab().toImage();
+    const QPointer<platform::TLabel> first = fixture.listLabels().front();
+    QVERIFY(first);
+    const int left = first->x();
+
+    bar->setValue(bar->maximum());
+    QVERIFY(!first); // released far out of sight
+    QCOMPARE(labelsSeen(fixture).back()->shownText(), QStringLiteral("http://r/9942"));
+    bar->setValue(0);
+
+    // Built again: the same captions, places, colours and handlers.
+    const auto labels = fixture.listLabels();
+    QCOMPARE(labels[0]->shownText(), QStringLiteral("a&b"));
+    QCOMPARE(labels[0]->pos(), QPoint(left, 150));
+    QCOMPARE(platform::toQColor(labels[1]->FontColor()), kTextColor);
+    QVERIFY(!labels[1]->OnClick);
+    QCOMPARE(platform::toQColor(labels[3]->FontColor()), kLinkColor);
+    QVERIFY(bool(labels[3]->OnClick));
+    QCOMPARE(viewport->grab().toImage(), before);
 }
 
 QTEST_MAIN(LinkListViewTest)

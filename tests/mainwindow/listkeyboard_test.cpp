@@ -5,6 +5,7 @@
 #include "mainwindow/texts.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -55,6 +56,9 @@ private slots:
     void focusFrameInTheLinkColourMovesNothing();
     void tabKeepsToTheBoxes();
     void theFocusedControlIsScrolledIntoView();
+    void everyLinkRowIsReachedByKeys_data();
+    void everyLinkRowIsReachedByKeys();
+    void theFocusedRowStaysWhileTheListScrollsAway();
 
 private:
     TForm1& form() { return *fixture->form; }
@@ -398,6 +402,153 @@ void ListKeyboardTest::theFocusedControlIsScrolledIntoView() {
     QTest::keyClick(focused(), Qt::Key_Escape);
     QCOMPARE(focused(), form().Edit1);
     QVERIFY(seenWhole(form().Edit1));
+}
+
+namespace {
+
+/// Link list text of `count` records; every `plainEvery`-th address (from
+/// the second record) is no link, so that the keys must pass over it.
+std::string longList(int count, int plainEvery) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "video " + std::to_string(i) + "\n" +
+                (plainEvery && i % plainEvery == 2 ? "plain " : "http://video/") +
+                std::to_string(i) + "\n";
+    return text;
+}
+
+bool isLinkRecord(int record, int plainEvery) {
+    return !(plainEvery && record % plainEvery == 2);
+}
+
+} // namespace
+
+void ListKeyboardTest::everyLinkRowIsReachedByKeys_data() {
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("search"); // else the home list
+    QTest::addColumn<int>("plainEvery");
+    QTest::newRow("25 home records") << 25 << false << 0;
+    QTest::newRow("25 home records, some no links") << 25 << false << 4;
+    QTest::newRow("9943 results") << 9943 << true << 0;
+    QTest::newRow("9943 results, some no links") << 9943 << true << 7;
+}
+
+void ListKeyboardTest::everyLinkRowIsReachedByKeys() {
+    QFETCH(int, records);
+    QFETCH(bool, search);
+    QFETCH(int, plainEvery);
+    open(search ? "home\nhttp://home/\n" : longList(records, plainEvery), false);
+    fixture->write("vtwzk.txt", longList(records, plainEvery) + "other\nhttp://other/\n");
+    form().resize(900, 600);
+    if (search) {
+        form().Edit1->setText("video");
+        QTest::keyClick(form().Edit1, Qt::Key_Return);
+    }
+    QCOMPARE(fixture->state->ListCount, records);
+    auto* scroll = form().findChild<QScrollArea*>();
+    const auto seenWhole = [scroll](const QWidget* control) {
+        const QRect bounds(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+        return bounds.top() >= 0 && bounds.bottom() < scroll->viewport()->height();
+    };
+    // The record of the focused row, checked to be a live, seen link row.
+    const auto focusedRecord = [&]() -> int {
+        auto* label = qobject_cast<platform::TLabel*>(focused());
+        if (!label || !label->OnClick || !seenWhole(label))
+            return 0;
+        const int slot = (label->y() - 120) / 30;
+        if (slot % 2 || label->shownText() != QString("http://video/%1").arg(slot / 2))
+            return 0;
+        return slot / 2;
+    };
+    std::vector<int> links;
+    for (int record = 1; record <= records; ++record)
+        if (isLinkRecord(record, plainEvery))
+            links.push_back(record);
+
+    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QCOMPARE(focusedRecord(), links.front());
+    QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(focusedRecord(), links.back());
+    QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier); // stays on the last
+    QCOMPARE(focusedRecord(), links.back());
+    QTest::keyClick(focused(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(focusedRecord(), links.front());
+    QTest::keyClick(focused(), Qt::Key_End); // without Ctrl: nothing
+    QCOMPARE(focusedRecord(), links.front());
+
+    // Page Down moves by at most a window's height of records, to the last
+    // link row within it; it reaches the last row and no further.
+    const int page = form().visibleClientRect().height() / 60;
+    for (size_t at = 0; at + 1 < links.size();) {
+        QTest::keyClick(focused(), Qt::Key_PageDown);
+        size_t next = at + 1;
+        while (next + 1 < links.size() && links[next + 1] <= links[at] + page)
+            ++next;
+        QCOMPARE(focusedRecord(), links[next]);
+        at = next;
+    }
+    QTest::keyClick(focused(), Qt::Key_PageDown);
+    QCOMPARE(focusedRecord(), links.back());
+    // Page Up walks back the same way to the first.
+    for (size_t at = links.size() - 1; at > 0;) {
+        QTest::keyClick(focused(), Qt::Key_PageUp);
+        size_t next = at - 1;
+        while (next > 0 && links[next - 1] >= links[at] - page)
+            --next;
+        QCOMPARE(focusedRecord(), links[next]);
+        at = next;
+    }
+    // Down and Up, one link row at a time, over the rows built later.
+    const size_t walk = std::min(links.size(), size_t(40));
+    for (size_t i = 1; i < walk; ++i) {
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QCOMPARE(focusedRecord(), links[i]);
+    }
+    for (size_t i = walk - 1; i > 0; --i) {
+        QTest::keyClick(focused(), Qt::Key_Up);
+        QCOMPARE(focusedRecord(), links[i - 1]);
+    }
+    QTest::keyClick(focused(), Qt::Key_Up);
+    QCOMPARE(focused(), form().Edit1);
+    QVERIFY(fixture->shell.calls.empty());
+    QCOMPARE(form().Edit1->Text(), std::string(search ? "video" : "kw"));
+
+    // Enter on the last row opens its address.
+    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(fixture->shell.calls.size(), size_t(1));
+    QCOMPARE(fixture->shell.calls.front().file, "http://video/" + std::to_string(links.back()));
+}
+
+void ListKeyboardTest::theFocusedRowStaysWhileTheListScrollsAway() {
+    open(longList(9943, 0), false);
+    form().resize(900, 600);
+    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    auto* row1 = qobject_cast<platform::TLabel*>(focused());
+    QVERIFY(row1);
+    const QPointer<platform::TLabel> live = row1;
+    QScrollBar* bar = form().findChild<QScrollArea*>()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 500000);
+    bar->setValue(bar->maximum()); // far beyond where rows are kept
+    QVERIFY(live);
+    QCOMPARE(focused(), row1);
+    QCOMPARE(row1->shownText(), QStringLiteral("http://video/1"));
+    // The keys go on from the focused row and bring it back into view.
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QCOMPARE(qobject_cast<platform::TLabel*>(focused())->shownText(),
+             QStringLiteral("http://video/2"));
+    const QWidget* viewport = form().findChild<QScrollArea*>()->viewport();
+    const QRect seen(focused()->mapTo(viewport, QPoint(0, 0)), focused()->size());
+    QVERIFY(viewport->rect().contains(seen));
+    // The row is released like any other once it has no focus.
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    const QPointer<platform::TLabel> first = qobject_cast<platform::TLabel*>(focused());
+    form().Edit1->setFocus();
+    bar->setValue(bar->maximum());
+    QVERIFY(!first);
+    QCOMPARE(focused(), form().Edit1);
 }
 
 QTEST_MAIN(ListKeyboardTest)

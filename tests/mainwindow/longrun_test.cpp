@@ -1,6 +1,6 @@
-// Long runs: many searches, home reloads and trips into the tray in a row
-// must leave no label, icon or memory behind, and the program must write
-// nothing anywhere.
+// Long runs: many searches, walks down long lists, home reloads and trips
+// into the tray in a row must leave no label, icon or memory behind, and
+// the program must write nothing anywhere.
 
 #include "formfixture.h"
 
@@ -69,7 +69,7 @@ private slots:
 };
 
 void LongRunTest::searchesAndReloadsKeepMemoryFlat() {
-    const int rounds = repeat("VANTOREL_LONGRUN_SEARCHES", 500);
+    const int rounds = repeat("VANTOREL_LONGRUN_SEARCHES", 1000);
     test::FormFixture fixture;
     fixture.write("vtsy.txt", test::numberedLinks("home", 10));
     writeLibrary(fixture.folder, 100000);
@@ -82,6 +82,15 @@ void LongRunTest::searchesAndReloadsKeepMemoryFlat() {
     for (int round = 0; round < rounds; ++round) {
         form.Edit1->setText(cp936::fromUtf8(keywords[round % 5]));
         QTest::keyClick(form.Edit1, Qt::Key_Return);
+        if (round % 5 == 0) {
+            // Down the whole list and back: rows are built and released on the way.
+            QTest::keyClick(form.Edit1, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QCoreApplication::processEvents(); // as the running program's event loop would
         if (round == 4)
             afterFirst = residentKiB(); // every kind of action has run once
     }
@@ -91,7 +100,9 @@ void LongRunTest::searchesAndReloadsKeepMemoryFlat() {
     for (int i = 0; i < 100000; ++i)
         expected += i % 8 == 0 || (i / 8) % 8 == 0;
     QCOMPARE(fixture.state->ListCount, expected);
-    QCOMPARE(fixture.listLabels().size(), size_t(20));
+    // The rows that fit the window, however long the list.
+    QVERIFY(fixture.listLabels().size() >= size_t(20));
+    QVERIFY(fixture.listLabels().size() <= size_t(200));
     const long afterLast = residentKiB();
     qInfo("resident after the first round of actions %ld KiB, after %d: %ld KiB", afterFirst,
           rounds, afterLast);

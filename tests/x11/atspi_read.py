@@ -4,14 +4,16 @@
 Usage: atspi_read.py APP_NAME COMMAND [ARG]
   wait          waits (up to 20 s) until the application shows a window
   read          prints one line per object shown on the window that holds
-                text: ROLE|NAME|X Y W H|STATES|TEXT, in tree order (extents
-                in screen pixels; STATES among focusable and focused; TEXT
-                the text of an input box)
+                text: ROLE|NAME|X Y W H|STATES|TEXT|DESCRIPTION, in tree
+                order (extents in screen pixels; STATES among focusable and
+                focused; TEXT the text of an input box)
   press NAME    runs the press action of the link shown with that name
   listen FILE   until killed, appends a line to FILE for each change of the
                 application's tree that a screen reader hears of: "add" or
                 "remove" (children changed), "show ROLE" or "hide" (showing
-                state); first the line "listening"
+                state; a notification as "show notification NAME", which is
+                what a screen reader speaks of it); first the line
+                "listening"
 Exits 1 when the application, its window or the link is not there.
 """
 
@@ -64,7 +66,7 @@ def describe(accessible):
         text = box.getText(0, box.characterCount)
     return "|".join([accessible.getRoleName(), accessible.name,
                      f"{extents.x} {extents.y} {extents.width} {extents.height}",
-                     ",".join(marks), text])
+                     ",".join(marks), text, accessible.description or ""])
 
 
 def listen(name, path):
@@ -81,7 +83,11 @@ def listen(name, path):
             elif event.type.startswith("object:state-changed:showing") and not event.detail1:
                 log.write("hide\n")  # the object may be gone: its role is not asked
             elif event.type.startswith("object:state-changed:showing"):
-                log.write(f"show {event.source.getRoleName()}\n")
+                role = event.source.getRoleName()
+                if role == "notification":
+                    log.write(f"show {role} {event.source.name}\n")
+                else:
+                    log.write(f"show {role}\n")
         except Exception as error:  # the source went away while the event travelled
             log.write(f"unreadable {event.type}: {error}\n")
 

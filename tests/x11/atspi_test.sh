@@ -5,7 +5,8 @@
 # list rows over AT-SPI (names, roles, extents, in order) at start, after a
 # search and after "3"; opens a link through its press action and through
 # the keyboard, each time checking the address handed to xdg-open and the
-# window going into the tray.
+# window going into the tray; hears each new list's length and the rows'
+# places, and reaches the last row of a long list by keys and by the wheel.
 # Usage: atspi_test.sh VANTOREL_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -38,10 +39,13 @@ app=$work/app
 mkdir "$app"
 cp "$program" "$app/vantorel"
 cp "$here"/../../data/*.txt "$app/"
+# And 300 records of a list longer than any window.
+for ((i = 1; i <= 300; ++i)); do printf 'longlist %d\r\nhttp://long.example/%d\r\n' "$i" "$i"; done >>"$app/vtwzk.txt"
 
 reader() { /usr/bin/python3 "$here/atspi_read.py" vantorel "$@"; }
-# The object with the keyboard focus, "ROLE|NAME".
+# The object with the keyboard focus, "ROLE|NAME", and its description.
 focused() { reader read | awk -F '|' '$4 ~ /(^|,)focused$/ { print $1 "|" $2 }'; }
+focused_place() { reader read | awk -F '|' '$4 ~ /(^|,)focused$/ { print $6 }'; }
 # The rows of the list: what is shown below the boxes, "ROLE|NAME" a line.
 rows() { reader read | tail -n +2 | grep -v '^text|' | cut -d '|' -f 1,2 || true; }
 rows_are() { [[ $(rows) == "$1" ]]; }
@@ -81,7 +85,7 @@ read -r x y w h < <(head -n 1 "$work/start.txt" | cut -d '|' -f 3)
 same "Label1 is where it is drawn" "$((win_x + (outer_width - 174) / 2)) $((win_y + 40))" "$x $y"
 check "Label1 has a size ($w x $h)" test "$w" -gt 0 -a "$h" -gt 0
 same "Edit1 says what it is for, holds the start text and has the focus" \
-    "text|搜索关键词|$((win_x + box_left)) $((win_y + 100)) 800 20|focusable,focused|搜索，从身边开始" \
+    "text|搜索关键词|$((win_x + box_left)) $((win_y + 100)) 800 20|focusable,focused|搜索，从身边开始|" \
     "$(sed -n 2p "$work/start.txt")"
 check "the hidden Edit2 is not read" eval '! grep -q "^text|第二个搜索关键词" "$work/start.txt"'
 same "the home list rows, roles and names in order" "$home_rows" "$(tail -n +3 "$work/start.txt" | cut -d '|' -f 1,2)"
@@ -100,6 +104,7 @@ same "Edit1 keeps the keyword" "cmake" "$(reader read | grep '^text|搜索关键
 xs_key "$window" Down
 check "Down puts the focus on the first link row" xs_wait_until 5 eval \
     '[[ $(focused) == "link|http://cmake.org/cmake/help/latest/manual/cmake-commands.7.html" ]]'
+same "the row says its place and the list's length" "第 1 条，共 3 条" "$(focused_place)"
 xs_key "$window" Down Up Up
 check "Down, Up and Up return to Edit1" xs_wait_until 5 eval '[[ $(focused) == "text|搜索关键词" ]]'
 xs_key "$window" Down
@@ -113,7 +118,8 @@ check "the rows are gone after 3" xs_wait_until 10 rows_are ""
 same "Label1 and Edit1 are all that is read" "label text" "$(reader read | cut -d '|' -f 1 | tr '\n' ' ' | sed 's/ $//')"
 counted() { grep -c -x "$1" "$events" || true; }
 check "a screen reader hears each of the 6 rows leave" xs_wait_until 5 eval '(( $(counted remove) == 6 ))'
-same "and stop showing" 6 "$(counted hide)"
+same "and stop showing, with the notification of the list's length" 7 "$(counted hide)"
+same "a cleared list tells no length" 0 "$(grep -c '^show notification' "$events" || true)"
 : >"$events"
 
 # ---- opening a link -------------------------------------------------------------
@@ -122,6 +128,8 @@ check "the home list is back" xs_wait_until 10 rows_are "$home_rows"
 check "a screen reader hears each row come" xs_wait_until 5 eval \
     '(( $(counted "show label") + $(counted "show link") == $(grep -c . <<<"$home_rows") ))'
 same "the links among them" "$(grep -c '^link|' <<<"$home_rows")" "$(counted "show link")"
+same "and once the list's length" "show notification 共 $(($(grep -c . <<<"$home_rows") / 2)) 条" \
+    "$(grep '^show notification' "$events")"
 kill "$listener"
 wait "$listener" 2>/dev/null || true
 listener=
@@ -142,6 +150,38 @@ check "and hide the window into the tray" xs_wait_hidden "$window"
 check "with one icon" xs_wait_tray_icons 1
 xs_click_tray_icon 1
 xs_wait_viewable "$window" || true
+
+# ---- a list longer than the window --------------------------------------------
+events=$work/events-long.txt
+/usr/bin/python3 "$here/atspi_read.py" vantorel listen "$events" >>"$work/listener.log" 2>&1 &
+listener=$!
+xs_wait_until 10 grep -q listening "$events" && sleep 1
+xs_key "$window" Escape
+xs_type "$window" longlist
+xs_key "$window" Return
+check "a screen reader hears the length of the long list once" xs_wait_until 10 eval \
+    '[[ $(grep "^show notification" "$events") == "show notification 共 300 条" ]]'
+xs_key "$window" Down ctrl+End
+check "Ctrl+End reaches the last row" xs_wait_until 10 eval \
+    '[[ $(focused) == "link|http://long.example/300" ]]'
+same "which says its place" "第 300 条，共 300 条" "$(focused_place)"
+check "and is shown" xs_wait_until 5 eval 'rows | grep -qx "link|http://long.example/300"'
+xs_key "$window" ctrl+Home
+check "Ctrl+Home goes back to the first" xs_wait_until 10 eval \
+    '[[ $(focused) == "link|http://long.example/1" ]]'
+xs_key "$window" Escape
+# The wheel, over the list, scrolls as far as its last row: about 290 steps
+# of 60 pixels; a busy session may take some steps together.
+last_shown() { rows | grep -qx "link|http://long.example/300"; }
+for ((i = 1; i <= 600; ++i)); do
+    xs_click_in "$window" 600 400 5
+    ((i % 40 == 0)) && last_shown && break
+done
+check "the wheel reaches the last row" xs_wait_until 10 last_shown
+check "and no longer shows the first" eval '! rows | grep -qx "link|http://long.example/1"'
+kill "$listener"
+wait "$listener" 2>/dev/null || true
+listener=
 
 # At exit the labels still shown are freed with the window, each telling
 # the accessibility bus so.
