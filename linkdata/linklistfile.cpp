@@ -120,13 +120,13 @@ void ReadLinkListFile(LinkState& state, const std::string& fileName, LinkTable& 
 void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
                              TitleWatch* watch) {
     LinkTable::Fill fill(table);
-    readRecords(state, fileName, fill, ReadDataFile(fileName, fill), watch);
+    readRecords(state, fileName, fill, ReadDataFile(fileName, fill.arena()), watch);
 }
 
 void ReadMemberFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
                            TitleWatch* watch) {
     LinkTable::Fill fill(table);
-    if (const std::optional<std::span<char>> bytes = ReadDataFileIfPresent(fileName, fill))
+    if (const std::optional<std::span<char>> bytes = ReadDataFileIfPresent(fileName, fill.arena()))
         readRecords(state, fileName, fill, *bytes, watch);
 }
 
