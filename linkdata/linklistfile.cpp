@@ -9,7 +9,7 @@
 //
 // Invariants: RecordCursor advances only after a record's address, and the
 // table is told (Fill::complete) that the record is whole; the bytes stay
-// where they are until the table's next load but one, and the table copies
+// where they are until the table's next load ends, and the table copies
 // out what a shorter load leaves behind.
 //
 // Decided by: vantorel-benchmarks (BM_Search*, BM_LoadHomeList) and the

@@ -31,7 +31,8 @@ TEST(DataFile, AFileThatGrowsWhileItIsReadGivesAPrefixOfItsEnd) {
     const std::string path = folder.path("growing.txt");
     std::string block;
     for (int line = 0; block.size() < 64 * 1024; ++line)
-        block += "title " + std::to_string(line) + "\nhttp://example.org/" + std::to_string(line) + "\n";
+        block +=
+            "title " + std::to_string(line) + "\nhttp://example.org/" + std::to_string(line) + "\n";
     folder.write("growing.txt", block);
     const std::size_t initial = block.size();
 
@@ -51,8 +52,10 @@ TEST(DataFile, AFileThatGrowsWhileItIsReadGivesAPrefixOfItsEnd) {
     const std::string final = contentsOf(path);
     ASSERT_GE(bytes.size(), initial);
     ASSERT_LE(bytes.size(), final.size());
-    EXPECT_TRUE(std::string_view(bytes.data(), bytes.size()) == std::string_view(final).substr(0, bytes.size()));
-    EXPECT_TRUE(arena.holds(bytes.data()) && arena.holds(bytes.data() + bytes.size() + TextArena::kSlack - 1));
+    EXPECT_TRUE(std::string_view(bytes.data(), bytes.size()) ==
+                std::string_view(final).substr(0, bytes.size()));
+    EXPECT_TRUE(arena.holds(bytes.data()) &&
+                arena.holds(bytes.data() + bytes.size() + TextArena::kSlack - 1));
 }
 
 // A file whose size fstat gives as 0 (as the kernel's own files) is read by
