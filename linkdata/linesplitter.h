@@ -27,8 +27,10 @@ namespace vantorel {
 /// never used: the 64 bytes after the last one must be readable.
 ///
 /// Decided by callgrind's instruction count of a whole-process search
-/// (vantorel-search, common keyword): the AVX2 marks and the inline LF case
-/// took it from 55.4 to 42.6 million, with the look-ahead's AVX2 steps.
+/// (vantorel-search, common keyword): the 32-byte marks and the inline LF
+/// case took it from 55.4 to 42.6 million, with the look-ahead's 32-byte
+/// steps; and by paired runs of the whole process with 16- and 32-byte
+/// steps (bench/scan_ab.sh), where the 16-byte steps took 3 to 6 % longer.
 /// linesplitter_test runs every case with both vector widths.
 class LineSplitter {
 public:
