@@ -6,7 +6,7 @@
 # BEFORE_SEARCH and AFTER_SEARCH are two builds of vantorel-search (say, of
 # an older commit and of this one). On each library (bench/genlibrary.cpp's
 # mixed, latin and chinese mixes, seed 1, and bench/genunseen.sh's) and each
-# keyword, it pairs (bench/ab.sh): before against after; after with 32-byte
+# keyword, it pairs (bench/pair.sh): before against after; after with 32-byte
 # steps against after with 16-byte steps; and, for a keyword with a common
 # prefix, an absent keyword against it with each build.
 set -euo pipefail
@@ -31,15 +31,15 @@ for mix in mixed latin chinese unseen; do
     fi
     for keywords in qUOKKA video "$news" "video $news" music777; do
         label=${keywords//$news/xinwen}
-        line=$("$root/bench/ab.sh" "$rounds" "$before $lib $keywords" "$after $lib $keywords")
+        line=$("$root/bench/pair.sh" "$rounds" "$before $lib $keywords" "$after $lib $keywords")
         echo "$mix,before->after,$label,$line"
-        line=$("$root/bench/ab.sh" "$rounds" "$after --width 32 $lib $keywords" "$after --width 16 $lib $keywords")
+        line=$("$root/bench/pair.sh" "$rounds" "$after --width 32 $lib $keywords" "$after --width 16 $lib $keywords")
         echo "$mix,width32->width16,$label,$line"
     done
     for search in "$before" "$after"; do
         which=after
         [[ $search == "$before" ]] && which=before
-        line=$(SAME_OUTPUT=0 "$root/bench/ab.sh" "$rounds" "$search $lib qzxjvbwk" "$search $lib music777")
+        line=$(SAME_OUTPUT=0 "$root/bench/pair.sh" "$rounds" "$search $lib qzxjvbwk" "$search $lib music777")
         echo "$mix,absent->prefix ($which),qzxjvbwk/music777,$line"
     done
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Paired A/B timing of two whole processes, their output read through a pipe.
 #
-#   bench/ab.sh ROUNDS 'COMMAND A' 'COMMAND B'
+#   bench/pair.sh ROUNDS 'COMMAND A' 'COMMAND B'
 #
 # Each command line is split at blanks (so no argument may hold one). A round
 # runs A and B once each, taking turns at going first; every run must exit
@@ -30,14 +30,14 @@ run() { # run NAME COMMAND...: appends "wall cpu" to $work/NAME, output in $work
     local line
     line=$("$timeit" --output "$work/$name.out" "$@")
     read -r wall cpu _ status <<<"$line"
-    [[ $status == 0 ]] || { echo "ab.sh: '$*' exited with $status" >&2; exit 1; }
+    [[ $status == 0 ]] || { echo "pair.sh: '$*' exited with $status" >&2; exit 1; }
     echo "$wall $cpu" >>"$work/$name"
 }
 
 for ((i = 0; i < warmup + rounds; ++i)); do
     if ((i % 2)); then run a "${a[@]}"; run b "${b[@]}"; else run b "${b[@]}"; run a "${a[@]}"; fi
     if [[ ${SAME_OUTPUT:-1} == 1 ]] && ! cmp -s "$work/a.out" "$work/b.out"; then
-        echo "ab.sh: the two printed '$(cat "$work/a.out")' and '$(cat "$work/b.out")'" >&2
+        echo "pair.sh: the two printed '$(cat "$work/a.out")' and '$(cat "$work/b.out")'" >&2
         exit 1
     fi
     if ((i == warmup - 1)); then : >"$work/a"; : >"$work/b"; fi
