@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <stdexcept>
 #include <type_traits>
 
@@ -16,13 +17,6 @@ namespace {
 // (ordinary pages of 64 KiB made a search of a large library 3 % slower).
 constexpr std::size_t kOrdinaryPart = 16 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
-constexpr int kLongestRun = 1024; // entries created at once, at most 36 KiB
-
-// An arena keeps the memory of the load before last for the next load, up
-// to twice what the last load took: a library read again and again reuses
-// its pages, while the pages of an unusually large one go back to the
-// system once two later loads needed far less.
-constexpr std::size_t kArenaKeptAtLeast = 2 * 1024 * 1024;
 
 constexpr LinkTable::Field kFields[] = {&LinkRecord::Title, &LinkRecord::Address,
                                         &LinkRecord::Spare};
@@ -53,23 +47,35 @@ const LinkRecord& LinkTable::operator[](int index) const {
 
 void LinkTable::createUpTo(int index) {
     assert(index >= 0 && index <= kLastIndex);
-    // Entries come into being in runs that double up to kLongestRun, so that
-    // a table filled entry by entry calls here seldom, and the ordinary
-    // pages a run needs become resident in one call.
-    const int last =
-        std::min(kLastIndex, std::max(index, created_ + std::min(created_, kLongestRun)));
-    storage_.populate(static_cast<std::size_t>(created_) * sizeof(LinkRecord),
-                      static_cast<std::size_t>(last + 1) * sizeof(LinkRecord));
-    // Nothing is written: the storage is fresh from the system and never
-    // given back, so an entry not created yet still reads as zeros, which
-    // is an empty record. (Writing those zeros over again cost a search
-    // 3.6 % of its time.) A LinkRecord is an implicit-lifetime type, so the
-    // entries exist in the mapped memory as in memory from an allocator.
-    created_ = last + 1;
+    // Nothing is written. Precondition: the storage is fresh anonymous
+    // memory from the system and is never given back, so entries not
+    // created yet read as zeros, which is an empty record. A LinkRecord is
+    // an implicit-lifetime type: the entries exist in the mapped memory as
+    // in memory from an allocator. (Writing those zeros over again cost a
+    // search 3.6 % of its time.)
+    created_ = index + 1;
 }
 
 void LinkTable::set(int index, Field field, std::string_view bytes) {
     texts_.assign(entry(index).*field, bytes);
+    compactTextsIfWasteful();
+}
+
+void LinkTable::compactTextsIfWasteful() {
+    if (!texts_.wasteful())
+        return;
+    // The texts the store still holds are copied into a fresh one, side by
+    // side; the old store's chunks then go back whole. A compaction copies
+    // at most the bytes written since the one before, so its cost is
+    // spread over those writes.
+    TextStore fresh;
+    for (int index = 0; index < created_; ++index)
+        for (const Field field : kFields) {
+            LinkText& text = records_[index].*field;
+            if (texts_.holds(text))
+                fresh.assign(text, text.view());
+        }
+    texts_.swap(fresh);
 }
 
 void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText& text) {
@@ -78,6 +84,7 @@ void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText&
     const int arena = text.size_ == 0 ? -1 : lender.arenaHolding(text.data_);
     if (arena < 0) {
         texts_.assign(mine, text.view());
+        compactTextsIfWasteful();
         return;
     }
     if (lender_ != &lender)
@@ -117,6 +124,7 @@ void LinkTable::keepBorrowedTexts(const TextArena* arena) {
         }
     if (arena == nullptr)
         borrowedBelow_ = 0;
+    compactTextsIfWasteful();
 }
 
 std::size_t LinkTable::heldBytes() const {
@@ -124,13 +132,25 @@ std::size_t LinkTable::heldBytes() const {
 }
 
 void LinkTable::startArena() {
-    const std::size_t lastLoad = arenas_[current_].used();
+    // The spare arena holds no text (see endArena): its pages are reused.
     current_ = 1 - current_;
-    if (borrower_ != nullptr && lent_[current_])
-        borrower_->keepBorrowedTexts(&arenas_[current_]);
-    lent_[current_] = false;
-    arenas_[current_].reset(std::max(2 * lastLoad, kArenaKeptAtLeast));
+    assert(!lent_[current_]);
+    arenas_[current_].reset(SIZE_MAX);
     switched_ = true;
+}
+
+void LinkTable::endArena() {
+    // The texts that still view the arena of the load before get copies,
+    // the borrower's too, and the arena becomes the spare: it keeps as many
+    // bytes as this load took, so that a library read again and again
+    // reuses its pages, while the pages of an unusually large load go back
+    // to the system after the next, smaller one.
+    keepUnwrittenTexts();
+    const int spare = 1 - current_;
+    if (borrower_ != nullptr && lent_[spare])
+        borrower_->keepBorrowedTexts(&arenas_[spare]);
+    lent_[spare] = false;
+    arenas_[spare].reset(arenas_[current_].used());
 }
 
 void LinkTable::keepUnwrittenTexts() {
@@ -157,7 +177,8 @@ LinkTable::Fill::~Fill() {
     if (!outermost_)
         return;
     if (table_.switched_)
-        table_.keepUnwrittenTexts();
+        table_.endArena();
+    table_.compactTextsIfWasteful(); // the load let go of the texts it overwrote
     table_.filling_ = false;
 }
 

@@ -113,6 +113,7 @@ private:
     }
     void createUpTo(int index);
     void startArena();
+    void endArena();
     void keepUnwrittenTexts();
     /// The arena (0 or 1) that holds `byte`, or -1.
     int arenaHolding(const char* byte) const {
@@ -123,6 +124,7 @@ private:
     void borrowFrom(LinkTable& lender);
     void stopBorrowing();
     void keepBorrowedTexts(const TextArena* arena);
+    void compactTextsIfWasteful();
 
     PageReservation storage_; ///< entries 0..kLastIndex
     LinkRecord* records_ = nullptr;
