@@ -97,11 +97,23 @@ TEST(DataFile, ReadsLongLinesWhole) {
               (std::vector<std::string>{longLine, std::string(300, 'y')}));
 }
 
-TEST(DataFile, CrLfAt256KibIsOneLineEnd) {
-    const std::string first(256 * 1024 - 1, 'a');
+TEST(DataFile, CrAtTheEndIsNotJoinedToTheNextFilesLf) {
+    // The first file fills a whole batch of line marks (64 blocks of 64
+    // bytes) and ends in a CR; the byte after it, where the splitter may
+    // load, is the next file's LF.
     test::TempFolder folder;
-    folder.write("f.txt", first + "\r\nb");
-    EXPECT_EQ(readAll(folder.path("f.txt")), (std::vector<std::string>{first, "b"}));
+    const std::string first(64 * 64 - 1, 'a');
+    folder.write("a.txt", first + "\r");
+    folder.write("b.txt", "\nb");
+    LinkTable table;
+    LinkTable::Fill fill(table);
+    const std::span<char> bytes = ReadDataFile(folder.path("a.txt"), fill);
+    ReadDataFile(folder.path("b.txt"), fill);
+    LineSplitter lines(bytes.data(), bytes.size());
+    const LineSplitter::Line line = lines.next();
+    EXPECT_EQ(line.text, first);
+    EXPECT_FALSE(line.asRead); // a lone CR
+    EXPECT_TRUE(lines.atEnd());
 }
 
 TEST(DataFile, FilesFollowOneAnotherInTheArenaUnchanged) {
