@@ -27,18 +27,22 @@ struct LinkRecord {
 /// reserved once for all entries (so it never moves) and entries come into
 /// being on their first write. Entries that were never written read as empty.
 ///
-/// The texts' bytes are the table's own. A load (a Fill) reads its files
-/// whole into one of the table's two arenas and makes the records views of
-/// their lines, so that nothing is copied line by line. The next load uses
-/// the other arena; when a load ends, the texts of records it did not
-/// overwrite that still view the arena it did not use are copied into the
-/// table's TextStore, so that the arena is free for the load after. Texts
-/// set one by one are copies in the TextStore too.
-///
-/// A table may also view the file bytes of another table, its lender, as
-/// the results of a search view the library's (share): such texts are copied
-/// into the table's TextStore just before the lender reuses the arena they
-/// lie in, or goes, so that they never dangle.
+/// Who owns the texts' bytes, and for how long:
+/// - A load (a Fill) reads its files whole into the table's current arena
+///   and makes the records views of their lines; nothing is copied line by
+///   line. Those bytes live until the end of the table's next load.
+/// - A load writes into the other arena, the spare, so that the records it
+///   does not overwrite (those above the new count) still read as before
+///   while it runs. When it ends, their texts that still view the old arena
+///   are copied into the table's TextStore, and so are a borrower's (below);
+///   the old arena then holds no text and becomes the spare, keeping as many
+///   pages as this load took for the next one.
+/// - Texts set one by one are copies in the TextStore, which stays within
+///   about twice the bytes of the texts it holds (see compactTextsIfWasteful).
+/// - A table may view the texts of another table, its lender, as the results
+///   of a search view the library's (share): one lender and one borrower at
+///   a time. The borrowed texts get copies when the lender's next load ends,
+///   when the borrower moves to another lender, or when either table goes.
 class LinkTable {
 public:
     static constexpr int kLastIndex = 100000;

@@ -27,8 +27,8 @@
 // the bytes of a title that is as read never change, so a place found ahead
 // stays true. A found place counts for a title only when the whole needle
 // lies inside it. Empty keywords select nothing. Results share the library's
-// bytes (LinkTable::share), which are copied only when a later load of the
-// library is about to reuse them.
+// bytes (LinkTable::share), which are copied only when the library's next
+// load ends.
 //
 // Decided by: vantorel-benchmarks (BM_Search*), bench/compare.sh (whole
 // process against grep) and vantorel-windowbench (BM_EnterToList). Must
@@ -149,7 +149,7 @@ struct Keywords {
 /// Writes the selected records into ResultTable from index 1; finish()
 /// leaves the counters as a selection does (LabelCursor the next free
 /// index). The results view the library's bytes: ResultTable copies them
-/// only if a later load of the library is about to reuse those bytes.
+/// when the library's next load ends.
 class ResultWriter {
 public:
     explicit ResultWriter(LinkState& state) : state_(state) {}

@@ -21,9 +21,8 @@ struct LineCase {
 
 /// The lines of the file at `path`, read whole and split while it is not at its end.
 std::vector<std::string> readAll(const std::string& path) {
-    LinkTable table;
-    LinkTable::Fill fill(table);
-    const std::span<char> bytes = ReadDataFile(path, fill);
+    TextArena arena;
+    const std::span<char> bytes = ReadDataFile(path, arena);
     LineSplitter lines(bytes.data(), bytes.size());
     std::vector<std::string> texts;
     while (!lines.atEnd())
@@ -123,10 +122,9 @@ TEST(DataFile, FilesFollowOneAnotherInTheArenaUnchanged) {
     test::TempFolder folder;
     folder.write("a.txt", "a\nb");
     folder.write("b.txt", std::string(63, 'c') + "\r");
-    LinkTable table;
-    LinkTable::Fill fill(table);
-    const std::span<char> first = ReadDataFile(folder.path("a.txt"), fill);
-    const std::span<char> second = ReadDataFile(folder.path("b.txt"), fill);
+    TextArena arena;
+    const std::span<char> first = ReadDataFile(folder.path("a.txt"), arena);
+    const std::span<char> second = ReadDataFile(folder.path("b.txt"), arena);
     LineSplitter lines(first.data(), first.size());
     EXPECT_EQ(lines.next().text, "a");
     EXPECT_EQ(lines.next().text, "b");
@@ -138,11 +136,10 @@ TEST(DataFile, FilesFollowOneAnotherInTheArenaUnchanged) {
 
 TEST(DataFile, MissingFileAndFolderRaiseTheirErrors) {
     test::TempFolder folder;
-    LinkTable table;
-    LinkTable::Fill fill(table);
-    EXPECT_THROW(ReadDataFile(folder.path("missing.txt"), fill), InOutError);
+    TextArena arena;
+    EXPECT_THROW(ReadDataFile(folder.path("missing.txt"), arena), InOutError);
     try {
-        ReadDataFile(folder.dir(), fill);
+        ReadDataFile(folder.dir(), arena);
         FAIL() << "a folder was read";
     } catch (const InOutError& error) {
         EXPECT_EQ(error.code(), kAccessDeniedCode);
