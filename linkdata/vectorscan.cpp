@@ -3,8 +3,8 @@
 //
 // Why this form: the two loops are a handful of compares, ors and a movemask
 // each. GCC's vector extensions (also understood by Clang) write them once
-// for any width; only loading, splatting and turning lanes into bits are
-// per width, a line each. The 32-byte copy must be compiled for AVX2 while
+// for any width; only turning lanes into bits (movemask) is per width, a
+// line each. The 32-byte copy must be compiled for AVX2 while
 // the program as a whole is not, so the loops are included a second time
 // under a target pragma, the way portable SIMD libraries compile one source
 // for several targets; a template could not carry the target. A library
@@ -14,6 +14,8 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VANTOREL_WIDE_STEPS 1
+#endif
+#if defined(__SSE2__) || defined(VANTOREL_WIDE_STEPS)
 #include <immintrin.h>
 #endif
 
