@@ -105,10 +105,9 @@ TEST(DataFile, CrAtTheEndIsNotJoinedToTheNextFilesLf) {
     const std::string first(64 * 64 - 1, 'a');
     folder.write("a.txt", first + "\r");
     folder.write("b.txt", "\nb");
-    LinkTable table;
-    LinkTable::Fill fill(table);
-    const std::span<char> bytes = ReadDataFile(folder.path("a.txt"), fill);
-    ReadDataFile(folder.path("b.txt"), fill);
+    TextArena arena;
+    const std::span<char> bytes = ReadDataFile(folder.path("a.txt"), arena);
+    ReadDataFile(folder.path("b.txt"), arena);
     LineSplitter lines(bytes.data(), bytes.size());
     const LineSplitter::Line line = lines.next();
     EXPECT_EQ(line.text, first);
