@@ -23,6 +23,7 @@
 #include "datafile.h"
 #include "ioerror.h"
 #include "linesplitter.h"
+#include "tablefill.h"
 #include "titlewatch.h"
 
 namespace vantorel {

@@ -1,5 +1,7 @@
 #include "linkrecord.h"
 
+#include "tablefill.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -28,9 +30,11 @@ constexpr LinkTable::Field kFields[] = {&LinkRecord::Title, &LinkRecord::Address
 static_assert(std::is_trivially_destructible_v<LinkRecord> &&
               std::is_trivially_default_constructible_v<LinkRecord>);
 
+LinkTable::Memory::Memory() : entries(kStorageSize, kOrdinaryPart) {}
+
 LinkTable::LinkTable()
-    : storage_(kStorageSize, kOrdinaryPart),
-      records_(reinterpret_cast<LinkRecord*>(storage_.data())) {}
+    : memory_(std::make_unique<Memory>()),
+      records_(reinterpret_cast<LinkRecord*>(memory_->entries.data())) {}
 
 LinkTable::~LinkTable() {
     stopBorrowing();
@@ -57,12 +61,12 @@ void LinkTable::createUpTo(int index) {
 }
 
 void LinkTable::set(int index, Field field, std::string_view bytes) {
-    texts_.assign(entry(index).*field, bytes);
+    memory_->texts.assign(entry(index).*field, bytes);
     compactTextsIfWasteful();
 }
 
 void LinkTable::compactTextsIfWasteful() {
-    if (!texts_.wasteful())
+    if (!memory_->texts.wasteful())
         return;
     // The texts the store still holds are copied into a fresh one, side by
     // side; the old store's chunks then go back whole. A compaction copies
@@ -72,10 +76,10 @@ void LinkTable::compactTextsIfWasteful() {
     for (int index = 0; index < created_; ++index)
         for (const Field field : kFields) {
             LinkText& text = records_[index].*field;
-            if (texts_.holds(text))
+            if (memory_->texts.holds(text))
                 fresh.assign(text, text.view());
         }
-    texts_.swap(fresh);
+    memory_->texts.swap(fresh);
 }
 
 void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText& text) {
@@ -83,14 +87,14 @@ void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText&
     LinkText& mine = entry(index).*field;
     const int arena = text.size_ == 0 ? -1 : lender.arenaHolding(text.data_);
     if (arena < 0) {
-        texts_.assign(mine, text.view());
+        memory_->texts.assign(mine, text.view());
         compactTextsIfWasteful();
         return;
     }
     if (lender_ != &lender)
         borrowFrom(lender);
     lender.lent_[arena] = true;
-    texts_.letGo(mine);
+    memory_->texts.letGo(mine);
     mine.data_ = text.data_;
     mine.size_ = text.size_;
     borrowedBelow_ = std::max(borrowedBelow_, index + 1);
@@ -107,35 +111,45 @@ void LinkTable::borrowFrom(LinkTable& lender) {
 void LinkTable::stopBorrowing() {
     if (lender_ == nullptr)
         return;
-    keepBorrowedTexts(nullptr);
+    keepBorrowedTexts(-1);
     lender_->borrower_ = nullptr;
     lender_ = nullptr;
 }
 
-void LinkTable::keepBorrowedTexts(const TextArena* arena) {
-    // `arena` (or, when null, any arena of the lender) is about to be reused
-    // or to go: the texts that view it get copies of their own.
+int LinkTable::arenaHolding(const char* byte) const {
+    const TextArena* arenas = memory_->arenas;
+    return arenas[current_].holds(byte)       ? current_
+           : arenas[1 - current_].holds(byte) ? 1 - current_
+                                              : -1;
+}
+
+void LinkTable::keepBorrowedTexts(int arena) {
+    // The lender's arena `arena` (or, when -1, any of its arenas) is about
+    // to become its spare or to go: the texts that view it get copies of
+    // their own.
+    const TextArena& lent = lender_->memory_->arenas[arena < 0 ? 0 : arena];
     for (int index = 0; index < std::min(borrowedBelow_, created_); ++index)
         for (const Field field : kFields) {
             LinkText& text = records_[index].*field;
-            if (text.size_ != 0 && (arena != nullptr ? arena->holds(text.data_)
-                                                     : lender_->arenaHolding(text.data_) >= 0))
-                texts_.assign(text, text.view());
+            if (text.size_ != 0 &&
+                (arena >= 0 ? lent.holds(text.data_) : lender_->arenaHolding(text.data_) >= 0))
+                memory_->texts.assign(text, text.view());
         }
-    if (arena == nullptr)
+    if (arena < 0)
         borrowedBelow_ = 0;
     compactTextsIfWasteful();
 }
 
 std::size_t LinkTable::heldBytes() const {
-    return texts_.heldBytes() + arenas_[0].heldBytes() + arenas_[1].heldBytes();
+    return memory_->texts.heldBytes() + memory_->arenas[0].heldBytes() +
+           memory_->arenas[1].heldBytes();
 }
 
 void LinkTable::startArena() {
     // The spare arena holds no text (see endArena): its pages are reused.
     current_ = 1 - current_;
     assert(!lent_[current_]);
-    arenas_[current_].reset(SIZE_MAX);
+    memory_->arenas[current_].reset(SIZE_MAX);
     switched_ = true;
 }
 
@@ -148,20 +162,20 @@ void LinkTable::endArena() {
     keepUnwrittenTexts();
     const int spare = 1 - current_;
     if (borrower_ != nullptr && lent_[spare])
-        borrower_->keepBorrowedTexts(&arenas_[spare]);
+        borrower_->keepBorrowedTexts(spare);
     lent_[spare] = false;
-    arenas_[spare].reset(arenas_[current_].used());
+    memory_->arenas[spare].reset(memory_->arenas[current_].used());
 }
 
 void LinkTable::keepUnwrittenTexts() {
     // Entries 1..writtenBelow_-1 view the new arena or are empty; the rest
     // may still view the arena of the load before, which the next load reuses.
-    const TextArena& old = arenas_[1 - current_];
+    const TextArena& old = memory_->arenas[1 - current_];
     for (int index = std::max(writtenBelow_, 0); index < created_; ++index)
         for (const Field field : kFields) {
             LinkText& text = records_[index].*field;
             if (text.size_ != 0 && old.holds(text.data_))
-                texts_.assign(text, text.view());
+                memory_->texts.assign(text, text.view());
         }
 }
 
@@ -185,7 +199,7 @@ LinkTable::Fill::~Fill() {
 TextArena& LinkTable::Fill::arena() {
     if (!table_.switched_)
         table_.startArena();
-    return table_.arenas_[table_.current_];
+    return table_.memory_->arenas[table_.current_];
 }
 
 } // namespace vantorel

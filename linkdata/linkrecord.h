@@ -1,13 +1,9 @@
 #pragma once
 
 #include "linktext.h"
-#include "pagememory.h"
-#include "textarena.h"
 
-#include <cassert>
 #include <cstddef>
-#include <cstdint>
-#include <stdexcept>
+#include <memory>
 #include <string_view>
 
 namespace vantorel {
@@ -70,46 +66,14 @@ public:
     /// load leaves resident. It drops again once later loads need far less.
     std::size_t heldBytes() const;
 
-    /// One load into the table, from its start to its end (also by an
-    /// exception). Fills nest: a Fill made while another one of the same
-    /// table is open is part of it.
-    class Fill {
-    public:
-        explicit Fill(LinkTable& table);
-        ~Fill();
-        Fill(const Fill&) = delete;
-        Fill& operator=(const Fill&) = delete;
-
-        /// Where the load puts its bytes; the first call of a load makes
-        /// the other arena the load's, forgetting what it held.
-        TextArena& arena();
-
-        /// Makes text `field` of entry `index` (0..kLastIndex) view `bytes`,
-        /// which lie in arena() or are empty. Throws std::length_error for
-        /// more than TextStore::kLongestText bytes, leaving the text as it was.
-        void bind(int index, Field field, std::string_view bytes) {
-            assert(bytes.empty() ||
-                   (table_.switched_ && table_.arenas_[table_.current_].holds(bytes.data())));
-            if (bytes.size() > TextStore::kLongestText)
-                throw std::length_error("Line too long");
-            LinkText& text = table_.entry(index).*field;
-            table_.texts_.letGo(text);
-            text.data_ = bytes.data();
-            text.size_ = static_cast<std::uint32_t>(bytes.size());
-        }
-
-        /// Entry `index` has all its texts written by this load.
-        void complete(int index) {
-            if (index == table_.writtenBelow_)
-                ++table_.writtenBelow_;
-        }
-
-    private:
-        LinkTable& table_;
-        bool outermost_;
-    };
+    /// One load into the table (linkdata/tablefill.h, for the readers).
+    class Fill;
 
 private:
+    /// The memory behind the texts: the entries' pages, the arenas and the
+    /// store (linkdata/tablefill.h); the window's code never sees them.
+    struct Memory;
+
     LinkRecord& entry(int index) {
         if (index >= created_)
             createUpTo(index);
@@ -120,21 +84,15 @@ private:
     void endArena();
     void keepUnwrittenTexts();
     /// The arena (0 or 1) that holds `byte`, or -1.
-    int arenaHolding(const char* byte) const {
-        return arenas_[current_].holds(byte)       ? current_
-               : arenas_[1 - current_].holds(byte) ? 1 - current_
-                                                   : -1;
-    }
+    int arenaHolding(const char* byte) const;
     void borrowFrom(LinkTable& lender);
     void stopBorrowing();
-    void keepBorrowedTexts(const TextArena* arena);
+    void keepBorrowedTexts(int arena);
     void compactTextsIfWasteful();
 
-    PageReservation storage_; ///< entries 0..kLastIndex
-    LinkRecord* records_ = nullptr;
-    int created_ = 0; ///< entries 0..created_-1 exist
-    TextStore texts_;
-    TextArena arenas_[2];
+    std::unique_ptr<Memory> memory_;
+    LinkRecord* records_ = nullptr; ///< entries 0..kLastIndex, in memory_
+    int created_ = 0;               ///< entries 0..created_-1 exist
     int current_ = 0;               ///< the arena of the last load
     bool filling_ = false;          ///< a Fill is open
     bool switched_ = false;         ///< the open Fill has taken its arena

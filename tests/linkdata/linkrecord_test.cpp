@@ -1,4 +1,5 @@
 #include "linkdata/linkstate.h"
+#include "linkdata/tablefill.h"
 
 #include "support/arenatext.h"
 

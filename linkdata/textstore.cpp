@@ -1,4 +1,4 @@
-#include "linktext.h"
+#include "textstore.h"
 
 #include <algorithm>
 #include <cstring>
