@@ -37,7 +37,8 @@ void TForm1::RestoreFromTray() {
     setVisible(true);
 }
 
-void TForm1::BringToFront() {
+void TForm1::BringToFront(const QByteArray& activationToken) {
+    Q_UNUSED(activationToken); // raising and activating is enough under X11
     if (isHidden()) {
         RestoreFromTray();
         return;

@@ -54,8 +54,9 @@ public:
     void RestoreFromTray();
     /// Shows the window to a later start of the program: from the tray as
     /// RestoreFromTray does; a window on screen or minimized is raised and
-    /// activated.
-    void BringToFront();
+    /// activated. `activationToken` is the later start's token from the
+    /// desktop, empty when it had none.
+    void BringToFront(const QByteArray& activationToken);
 
     // The link list view.
     void ShowList(const LinkTable& table);

@@ -1,144 +1,267 @@
 #include "singleinstance.h"
 
-#include <QCryptographicHash>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
-#include <QStandardPaths>
+#include <QFileSystemWatcher>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <unistd.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 namespace vantorel::platform {
 
 namespace {
 
-constexpr int kLockWaitMs = 5000;    // another start of the same folder finishing its own check
-constexpr int kConnectWaitMs = 1000; // a local socket connects at once or not at all
-constexpr int kAnswerWaitMs = 5000;  // a running program answers from its event loop
-constexpr int kRequestWaitMs = 3000; // a connection that sends nothing is dropped after this
-// Unix socket paths hold at most 107 bytes.
-constexpr qsizetype kMaxSocketPath = 100;
+// Connections taken in one turn of the event loop, so that a flood of them
+// does not keep the window from its own events.
+constexpr int kAcceptsPerTurn = 64;
+// After a connection could not even be taken and dropped (the system is out
+// of descriptors or memory), the server rests this long before it tries again.
+constexpr int kResumeAfterMs = 100;
+// A listening socket that could not be made again is tried again after this.
+constexpr int kRelistenAfterMs = 1000;
 
-const QByteArray& showRequest() {
-    static const QByteArray request(SingleInstance::kShowRequest);
-    return request;
+// The longest request: the fixed line, the longest token and its line end.
+constexpr std::size_t kMaxRequestSize = kShowRequest.size() + kMaxTokenSize + 1;
+
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+bool fileIdOf(const std::string& path, FileId& id) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
 }
 
-const QByteArray& shownAnswer() {
-    static const QByteArray answer(SingleInstance::kShownAnswer);
-    return answer;
+bool isOpenFile(int fd, const std::string& path) {
+    struct stat opened {};
+    FileId named;
+    return ::fstat(fd, &opened) == 0 && fileIdOf(path, named) && named.device == opened.st_dev &&
+           named.inode == opened.st_ino;
 }
 
-enum class Peer { None, Answered, Silent };
-
-/// Asks the program listening on `name` to show its window.
-Peer reachPeer(const QString& name) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectWaitMs))
-        return Peer::None;
-    socket.write(showRequest());
-    if (!socket.waitForBytesWritten(kConnectWaitMs))
-        return Peer::Silent;
-    QByteArray answer;
-    // At most kAnswerWaitMs remain, which fits an int.
-    const QDeadlineTimer deadline(kAnswerWaitMs);
-    while (answer.size() < shownAnswer().size() &&
-           (socket.bytesAvailable() > 0 ||
-            socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))))
-        answer += socket.read(shownAnswer().size() - answer.size());
-    return answer == shownAnswer() ? Peer::Answered : Peer::Silent;
+UniqueFd spareDescriptor() {
+    return UniqueFd(::open("/dev/null", O_RDONLY | O_CLOEXEC));
 }
 
 } // namespace
 
-QString SingleInstance::serverName(const QString& programDir) {
-    QString folder = QFileInfo(programDir).canonicalFilePath();
-    if (folder.isEmpty())
-        folder = QDir::cleanPath(QDir(programDir).absolutePath());
-    const QByteArray hash =
-        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    const QString name =
-        QStringLiteral("vantorel-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
-    // The runtime folder is the user's own; /tmp serves where there is none.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString path = runtime + '/' + name;
-    if (!runtime.isEmpty() && path.toLocal8Bit().size() <= kMaxSocketPath)
-        return path;
-    return QDir::tempPath() + '/' + name;
+struct SingleInstance::Connection {
+    UniqueFd fd;
+    QSocketNotifier* notifier = nullptr;
+    QTimer* timeout = nullptr;
+    std::string received;
+};
+
+SingleInstance::SingleInstance(StartDecision start, QObject* parent) : QObject(parent) {
+    handedOver_ = start.kind == StartDecision::Kind::HandedOver;
+    if (start.kind == StartDecision::Kind::Serve)
+        serve(std::move(start));
 }
 
-SingleInstance::SingleInstance(const QString& programDir, QObject* parent) : QObject(parent) {
-    const QString name = serverName(programDir);
-    // Two starts at the same moment: the second waits until the first
-    // listens, and then hands over to it.
-    QLockFile lock(name + QStringLiteral(".lock"));
-    const bool locked = lock.tryLock(kLockWaitMs);
-    switch (reachPeer(name)) {
-    case Peer::Answered:
-        handedOver_ = true;
-        break;
-    case Peer::Silent:
-        // A program that runs but does not answer keeps its socket; this
-        // one runs on its own.
-        break;
-    case Peer::None:
-        if (locked)
-            listen(name);
-        break;
+SingleInstance::SingleInstance(const QString& programDir, QObject* parent)
+    : SingleInstance(decideStart(programDir.toStdString(), {}), parent) {}
+
+SingleInstance::~SingleInstance() {
+    for (auto& connection : connections_)
+        connection->notifier->setEnabled(false);
+    delete listenerNotifier_;
+    // Only what is still this program's own is removed.
+    if (listener_.valid() && isOwnSocketFile(place_.socketPath)) {
+        FileId id;
+        if (fileIdOf(place_.socketPath, id) && id.device == socketDevice_ &&
+            id.inode == socketInode_)
+            ::unlink(place_.socketPath.c_str());
     }
+    if (lock_.valid() && isOpenFile(lock_.get(), place_.lockPath))
+        ::unlink(place_.lockPath.c_str());
 }
-
-SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::listening() const {
-    return server_ && server_->isListening();
+    return listener_.valid() && listenerNotifier_ && listenerNotifier_->isEnabled();
 }
 
-void SingleInstance::listen(const QString& name) {
-    // Nothing answered, so a socket file there is one left by a program that
-    // ended without removing it.
-    QLocalServer::removeServer(name);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        delete server_;
-        server_ = nullptr;
+QString SingleInstance::serverName(const QString& programDir) {
+    const PlaceLookup lookup = findInstancePlace(programDir.toStdString());
+    return lookup.place ? QString::fromStdString(lookup.place->socketPath) : QString();
+}
+
+void SingleInstance::serve(StartDecision start) {
+    place_ = std::move(start.place);
+    lock_ = std::move(start.lock);
+    listener_ = std::move(start.listener);
+    spare_ = spareDescriptor();
+    resume_ = new QTimer(this);
+    resume_->setSingleShot(true);
+    connect(resume_, &QTimer::timeout, this, [this] {
+        if (listener_.valid())
+            listenerNotifier_->setEnabled(true);
+        else
+            relisten();
+    });
+    watchListener();
+    // A socket or lock file removed under the program (by hand, by a cleaner
+    // of temporary files) is noticed as a change of its folder.
+    watcher_ = new QFileSystemWatcher(this);
+    watcher_->addPath(QString::fromStdString(place_.folder));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::checkPlace);
+}
+
+void SingleInstance::watchListener() {
+    FileId id;
+    if (fileIdOf(place_.socketPath, id)) {
+        socketDevice_ = id.device;
+        socketInode_ = id.inode;
+    }
+    delete listenerNotifier_;
+    listenerNotifier_ = new QSocketNotifier(listener_.get(), QSocketNotifier::Read, this);
+    connect(listenerNotifier_, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+}
+
+void SingleInstance::acceptPending() {
+    for (int turn = 0; turn < kAcceptsPerTurn; ++turn) {
+        UniqueFd fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!fd.valid()) {
+            switch (errno) {
+            case EAGAIN:
+                return;
+            case EINTR:
+            case ECONNABORTED:
+            case EPROTO:
+            case EPERM:
+                continue; // that attempt is gone; the next one is served
+            case EMFILE:
+            case ENFILE:
+            case ENOBUFS:
+            case ENOMEM:
+                // The connection stays queued and would wake the loop again
+                // and again: take it with the spare descriptor and drop it.
+                if (!dropOnePending()) {
+                    pauseAccepting();
+                    return;
+                }
+                continue;
+            default:
+                relisten(); // the listening socket itself is broken
+                return;
+            }
+        }
+        // Beyond the bound, or another user's process: refused at once.
+        if (connectionCount() >= kMaxConnections || !peerIsThisUser(fd.get()))
+            continue;
+        auto connection = std::make_unique<Connection>();
+        Connection* served = connection.get();
+        served->fd = std::move(fd);
+        served->notifier = new QSocketNotifier(served->fd.get(), QSocketNotifier::Read, this);
+        connect(served->notifier, &QSocketNotifier::activated, this,
+                [this, served] { readFrom(served); });
+        served->timeout = new QTimer(this);
+        served->timeout->setSingleShot(true);
+        connect(served->timeout, &QTimer::timeout, this, [this, served] { drop(served); });
+        served->timeout->start(kRequestWaitMs);
+        connections_.push_back(std::move(connection));
+        readFrom(served);
+        // readFrom may have dropped it: nothing of it is used after this.
+    }
+}
+
+bool SingleInstance::dropOnePending() {
+    spare_.reset();
+    const UniqueFd dropped(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    spare_ = spareDescriptor();
+    return dropped.valid();
+}
+
+void SingleInstance::pauseAccepting() {
+    listenerNotifier_->setEnabled(false);
+    resume_->start(kResumeAfterMs);
+}
+
+void SingleInstance::relisten() {
+    if (listenerNotifier_)
+        listenerNotifier_->setEnabled(false);
+    // The lock first: a start that found it free could listen itself.
+    if (!isOpenFile(lock_.get(), place_.lockPath)) {
+        makeOwnFolder(place_.folder);
+        if (LockAttempt lock = takeLock(place_.lockPath); lock.fd.valid())
+            lock_ = std::move(lock.fd);
+        else if (lock.held)
+            return; // a start took the folder over; it serves from now on
+    }
+    UniqueFd fresh = makeOwnFolder(place_.folder) ? listenAt(place_.socketPath) : UniqueFd();
+    if (!fresh.valid()) {
+        resume_->start(kRelistenAfterMs);
+        listener_.reset();
         return;
     }
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    delete listenerNotifier_;
+    listenerNotifier_ = nullptr;
+    listener_ = std::move(fresh);
+    watchListener();
+    if (watcher_ && watcher_->directories().isEmpty())
+        watcher_->addPath(QString::fromStdString(place_.folder));
 }
 
-void SingleInstance::accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        QTimer::singleShot(kRequestWaitMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0)
-            readRequest(socket);
+void SingleInstance::checkPlace() {
+    FileId id;
+    const bool socketIsOurs =
+        fileIdOf(place_.socketPath, id) && id.device == socketDevice_ && id.inode == socketInode_;
+    if (!socketIsOurs || !isOpenFile(lock_.get(), place_.lockPath))
+        relisten();
+}
+
+void SingleInstance::readFrom(Connection* connection) {
+    bool ended = false;
+    char bytes[512];
+    while (connection->received.size() <= kMaxRequestSize) {
+        const ssize_t got = ::recv(connection->fd.get(), bytes, sizeof bytes, 0);
+        if (got > 0) {
+            connection->received.append(bytes, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        ended = got == 0 || errno != EAGAIN;
+        break;
     }
-}
-
-void SingleInstance::readRequest(QLocalSocket* socket) {
-    // Only the one request counts; anything else ends the connection.
-    const QByteArray received = socket->peek(showRequest().size() + 1);
-    if (received.size() > showRequest().size() || !showRequest().startsWith(received)) {
-        socket->abort();
+    // The one request: the fixed line, a token of printable bytes, a line
+    // end, and nothing after it. Anything else ends the connection unanswered.
+    const std::string& received = connection->received;
+    const std::size_t fixed = std::min(received.size(), kShowRequest.size());
+    if (received.size() > kMaxRequestSize ||
+        received.compare(0, fixed, kShowRequest, 0, fixed) != 0) {
+        drop(connection);
         return;
     }
-    if (received.size() < showRequest().size())
-        return; // the rest is still on its way
-    socket->read(received.size());
-    socket->write(shownAnswer());
-    socket->flush();
-    socket->disconnectFromServer();
-    emit showRequested();
+    const std::string_view rest = std::string_view(received).substr(fixed);
+    const std::size_t end = rest.find('\n');
+    const std::string_view token = rest.substr(0, end);
+    if (!isValidToken(token) || (end != std::string_view::npos && end + 1 != rest.size())) {
+        drop(connection);
+        return;
+    }
+    if (end == std::string_view::npos) {
+        if (ended)
+            drop(connection); // the rest is not coming
+        return;               // the rest is still on its way
+    }
+    const QByteArray activationToken(token.data(), static_cast<qsizetype>(token.size()));
+    ::send(connection->fd.get(), kShownAnswer.data(), kShownAnswer.size(), MSG_NOSIGNAL);
+    drop(connection);
+    emit showRequested(activationToken);
+}
+
+void SingleInstance::drop(Connection* connection) {
+    connection->notifier->setEnabled(false);
+    connection->notifier->deleteLater();
+    connection->timeout->stop();
+    connection->timeout->deleteLater();
+    std::erase_if(connections_,
+                  [connection](const auto& held) { return held.get() == connection; });
 }
 
 } // namespace vantorel::platform

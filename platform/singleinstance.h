@@ -1,30 +1,40 @@
 #pragma once
 
+#include "startdecision.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <memory>
+#include <sys/types.h>
+#include <vector>
 
-class QLocalServer;
-class QLocalSocket;
+class QFileSystemWatcher;
+class QSocketNotifier;
+class QTimer;
 
 namespace vantorel::platform {
 
-/// One running program per program folder and user.
+/// One running program per program folder and user: the running side.
 ///
-/// A start first tries to hand over to a program already running from the
-/// same folder for the same user, through a local socket named after both;
-/// when one answers, the start is done. Otherwise it listens on that socket
-/// itself, so that later starts hand over to it. A socket file left behind by
-/// a program that ended without removing it is removed first. Each folder
-/// holds its own data, so starts from different folders stay independent.
+/// A start decides before any window code runs (decideStart) whether it
+/// hands over to a program already running from the same folder for the same
+/// user or becomes that program; this object then serves later starts on the
+/// listening socket and holds the folder's lock until it goes. The server
+/// never stops listening: a connection it cannot take (too many open files,
+/// no memory) is dropped and the next one served; a socket file removed
+/// under it is made again at the same name. At most kMaxConnections are
+/// served at once, each dropped after kRequestWaitMs; more are refused.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    /// The request a later start sends, and the answer it waits for.
-    static constexpr char kShowRequest[] = "vantorel: show window\n";
-    static constexpr char kShownAnswer[] = "shown\n";
+    static constexpr int kMaxConnections = 16;
+    static constexpr int kRequestWaitMs = 3000;
 
-    /// Hands over to a running program or starts listening; `programDir` is
-    /// the program's folder (links are followed).
+    /// Serves later starts when `start` made this program the first of its
+    /// folder; otherwise does nothing.
+    explicit SingleInstance(StartDecision start, QObject* parent = nullptr);
+    /// Decides and serves in one step, passing no activation token.
     explicit SingleInstance(const QString& programDir, QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -32,25 +42,43 @@ public:
     bool handedOver() const { return handedOver_; }
     /// True when later starts can reach this program.
     bool listening() const;
+    /// The connections being served now.
+    int connectionCount() const { return static_cast<int>(connections_.size()); }
 
-    /// The socket's full path for `programDir`: in the user's runtime folder,
-    /// named after the user id and a hash of the folder's real path.
+    /// The socket's full path for `programDir`; empty when there is none.
     static QString serverName(const QString& programDir);
 
 signals:
-    /// A later start asked for the window. Requests that arrive before
-    /// anything is connected here are answered and dropped: the window is
-    /// then about to open anyway.
-    void showRequested();
+    /// A later start asked for the window, passing its activation token
+    /// (empty when it had none). Requests that arrive before anything is
+    /// connected here are answered and dropped: the window is then about to
+    /// open anyway.
+    void showRequested(const QByteArray& activationToken);
 
 private:
-    bool handOver(const QString& name);
-    void listen(const QString& name);
-    void accept();
-    void readRequest(QLocalSocket* socket);
+    struct Connection;
 
-    QLocalServer* server_ = nullptr;
+    void serve(StartDecision start);
+    void watchListener();
+    void acceptPending();
+    bool dropOnePending();
+    void pauseAccepting();
+    void relisten();
+    void checkPlace();
+    void readFrom(Connection* connection);
+    void drop(Connection* connection);
+
     bool handedOver_ = false;
+    InstancePlace place_;
+    UniqueFd lock_;
+    UniqueFd listener_;
+    UniqueFd spare_; // given up for a moment to take a connection when out of descriptors
+    dev_t socketDevice_ = 0;
+    ino_t socketInode_ = 0;
+    QSocketNotifier* listenerNotifier_ = nullptr;
+    QTimer* resume_ = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
+    std::vector<std::unique_ptr<Connection>> connections_;
 };
 
 } // namespace vantorel::platform

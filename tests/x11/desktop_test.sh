@@ -13,8 +13,11 @@ source "$here/xsession.sh"
 source "$here/checks.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-desktop.XXXXXX")
+scratch= planted=()
 finish() {
     xs_stop
+    ((${#planted[@]} == 0)) || kill "${planted[@]}" 2>/dev/null || true
+    [[ -z $scratch ]] || userdel "$scratch" 2>/dev/null || true
     rm -rf "$work"
 }
 trap finish EXIT
@@ -36,7 +39,7 @@ sockets() { find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name "vantorel-$(id -u)
 # Starts a program once more; sets again_status to its exit status (124 while
 # it still runs after 10 s).
 start_again() {
-    xs_launch "$1"
+    xs_launch "$@"
     again_status=0
     xs_wait_exit "$XS_PID" 10 || again_status=$?
 }
@@ -102,10 +105,128 @@ sleep 1
 check "and keeps running" xs_running "$restarted_pid"
 start_again "$work/app/vantorel"
 same "a further start hands over to it" 0 "$again_status"
+
+# ---- the socket under a flood, lost, and silent --------------------------------
+socket=$(sockets)
+descriptors() { find "/proc/$1/fd" -mindepth 1 -maxdepth 1 | wc -l; }
+# Many connections held at once, under a low limit of open files, so that
+# accepting fails with EMFILE for most of them.
+before=$(descriptors "$restarted_pid")
+files_limit=$(prlimit --pid "$restarted_pid" --nofile --noheadings --output SOFT)
+prlimit --pid "$restarted_pid" --nofile=$((before + 24)):
+/usr/bin/python3 "$here/socketpeer.py" flood "$socket" 300 3 >"$work/flood.out" &
+flood_pid=$!
+sleep 1.5
+during=$(descriptors "$restarted_pid")
+wait "$flood_pid" || true
+check "the flood connected ($(cat "$work/flood.out") connections)" test "$(cat "$work/flood.out")" -gt 200
+check "during it the program held at most 16 connections more ($before, then $during)" \
+    test "$during" -le $((before + 16))
+check "afterwards it holds as many descriptors as before" \
+    xs_wait_until 8 eval '(( $(descriptors "$restarted_pid") == before ))'
+start_again "$work/app/vantorel"
+same "after the flood a start hands over" 0 "$again_status"
+same "one window" 1 "$(window_count)"
+prlimit --pid "$restarted_pid" --nofile="$files_limit":
+
+rm "$socket"
+check "a socket file removed under the program is made again" xs_wait_until 5 test -S "$socket"
+start_again "$work/app/vantorel"
+same "and a start hands over through it" 0 "$again_status"
+same "one window" 1 "$(window_count)"
+
+# A program that holds its lock but answers nothing (stopped): a start says
+# so and ends within a few seconds instead of opening a second window.
+kill -STOP "$restarted_pid"
+started=$SECONDS
+start_again "$work/app/vantorel"
+kill -CONT "$restarted_pid"
+same "a start beside a program that does not answer ends with status 1" 1 "$again_status"
+check "within a few seconds ($((SECONDS - started)) s)" test $((SECONDS - started)) -le 7
+check "saying so on standard error" grep -q "does not answer" "$XS_LOG"
+same "one window" 1 "$(window_count)"
+start_again "$work/app/vantorel"
+same "once it answers again, a start hands over" 0 "$again_status"
+
 window=$(xs_find_window "$main_title" | head -n 1)
 xs_close "$window"
 xs_wait_exit "$restarted_pid" 10 || true
 same "no socket file is left after the program ends" "" "$(sockets)"
+
+# A peer that takes connections and never answers, holding the lock.
+/usr/bin/python3 "$here/socketpeer.py" silent "$socket" "$socket.lock" >"$work/silent.out" &
+silent_pid=$!
+xs_wait_until 5 grep -q listening "$work/silent.out" || true
+start_again "$work/app/vantorel"
+same "a start beside a silent peer that holds the lock ends with status 1" 1 "$again_status"
+same "no window" 0 "$(window_count)"
+kill "$silent_pid"
+wait "$silent_pid" 2>/dev/null || true
+xs_launch "$work/app/vantorel"
+after_silent_pid=$XS_PID
+check "once the peer is gone a start opens its window" xs_wait_until 20 eval '(( $(window_count) == 1 ))'
+start_again "$work/app/vantorel"
+same "and a later start hands over to it" 0 "$again_status"
+same "one window" 1 "$(window_count)"
+xs_close "$(xs_find_window "$main_title" | head -n 1)"
+xs_wait_exit "$after_silent_pid" 10 || true
+
+# ---- files planted by another user ------------------------------------------------
+if (($(id -u) == 0)); then
+    scratch=vantorel-scratch$$ uid=$(id -u)
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$scratch"
+    as_scratch=(setpriv --reuid="$scratch" --regid="$scratch" --clear-groups)
+    # Where no runtime folder is set, the names a start used in the shared
+    # temporary folder: the user's folder there and the old socket name.
+    chmod 755 "$work" # for the other user to reach its folders in it
+    shared=$work/shared-tmp
+    mkdir -m 1777 "$shared"
+    mkdir -m 700 "$work/home"
+    hash=$(printf %s "$(realpath "$work/app")" | sha256sum | cut -c1-16)
+    "${as_scratch[@]}" mkdir -m 777 "$shared/vantorel-$uid"
+    "${as_scratch[@]}" /usr/bin/python3 "$here/socketpeer.py" answer "$shared/vantorel-$uid/vantorel-$uid-$hash" >"$work/planted1.out" &
+    planted+=($!)
+    "${as_scratch[@]}" /usr/bin/python3 "$here/socketpeer.py" answer "$shared/vantorel-$uid-$hash" >"$work/planted2.out" &
+    planted+=($!)
+    "${as_scratch[@]}" touch "$shared/vantorel-$uid/vantorel-$uid-$hash.lock" "$shared/vantorel-$uid-$hash.lock"
+    xs_wait_until 5 eval 'grep -q listening "$work/planted1.out" && grep -q listening "$work/planted2.out"' || true
+    no_runtime=(env -u XDG_RUNTIME_DIR TMPDIR="$shared" HOME="$work/home")
+    xs_launch "${no_runtime[@]}" "$work/app/vantorel"
+    planted_pid=$XS_PID
+    check "with another user's folder, socket and lock in the shared folder, the window opens" \
+        xs_wait_until 20 eval '(( $(window_count) == 1 ))'
+    check "and the program keeps running" xs_running "$planted_pid"
+    check "its socket is in the user's own cache folder" test -S "$work/home/.cache/vantorel-run/vantorel-$uid-$hash"
+    start_again "${no_runtime[@]}" "$work/app/vantorel"
+    same "a later start hands over to it" 0 "$again_status"
+    same "one window" 1 "$(window_count)"
+    xs_close "$(xs_find_window "$main_title" | head -n 1)"
+    xs_wait_exit "$planted_pid" 10 || true
+
+    # Another user's socket and lock inside the user's own runtime folder.
+    mkdir -m 777 "$work/scratch-dir"
+    "${as_scratch[@]}" /usr/bin/python3 "$here/socketpeer.py" answer "$work/scratch-dir/s" >"$work/planted3.out" &
+    planted+=($!)
+    xs_wait_until 5 grep -q listening "$work/planted3.out" || true
+    mv "$work/scratch-dir/s" "$socket"
+    "${as_scratch[@]}" touch "$work/scratch-dir/lock" && mv "$work/scratch-dir/lock" "$socket.lock"
+    xs_launch "$work/app/vantorel"
+    planted_pid=$XS_PID
+    check "with another user's socket and lock in the runtime folder, the window opens" \
+        xs_wait_until 20 eval '(( $(window_count) == 1 ))'
+    check "the socket is the program's own again" test "$(stat -c %u "$socket")" = "$uid"
+    start_again "$work/app/vantorel"
+    same "a later start hands over to it" 0 "$again_status"
+    same "one window" 1 "$(window_count)"
+    xs_close "$(xs_find_window "$main_title" | head -n 1)"
+    xs_wait_exit "$planted_pid" 10 || true
+    kill "${planted[@]}" 2>/dev/null || true
+    planted=()
+    userdel "$scratch"
+    scratch=
+else
+    echo "# skipped: files planted by another user (needs root to make a scratch user)"
+fi
 
 # ---- the error box --------------------------------------------------------------
 # A long program name gives a long title ("vantorel-link-finder"), which

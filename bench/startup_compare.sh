@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Start-up as a user sees it under X11 (Xvfb with openbox), in alternating
+# rounds: a bare maximized Qt window's start to its window mapped
+# (vantorel-barewindow), Vantorel's cold start with the sample data to its
+# window mapped, and a second start while the window is open behind another
+# one, to the running window active again. Prints the medians and the
+# quartiles as Markdown tables, with each round's ratios to the bare window.
+#
+#   bench/startup_compare.sh [BUILD_DIR]
+#
+# Without BUILD_DIR a Release tree is configured and built in build-bench/.
+# ROUNDS (default 21) rounds, each timing the three once in a rotating order.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+rounds=${ROUNDS:-21}
+source "$root/bench/buildtree.sh"
+bench_build_tree "$root" "${1-}" vantorel vantorel-barewindow vantorel-maptime
+maptime=$build/bench/vantorel-maptime
+bare=$build/bench/vantorel-barewindow
+for tool in "$maptime" "$bare" "$build/app/vantorel"; do
+    [[ -x $tool ]] || { echo "startup_compare.sh: $tool is missing" >&2; exit 1; }
+done
+fail() { echo "startup_compare.sh: $*" >&2; exit 1; }
+
+source "$root/tests/x11/xsession.sh"
+work=$(mktemp -d)
+finish() {
+    xs_stop
+    rm -rf "$work"
+}
+xs_start || fail "no X session"
+trap finish EXIT
+# Two program folders with the sample data: one keeps a program running for
+# the second starts, the other is started cold each round.
+for folder in running cold; do
+    mkdir -p "$work/$folder"
+    cp "$build/app/vantorel" "$root"/data/*.txt "$work/$folder/"
+done
+
+main_title='^Vantorel2013预览版$'
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
+xs_launch "$work/running/vantorel"
+window=$(xs_wait_window "$main_title" 20) || fail "the running program shows no window"
+xmessage -name cover -geometry 600x400+100+100 cover >/dev/null 2>&1 &
+cover_pid=$!
+cover=$(xs_wait_window '^cover$' 10) || fail "no covering window"
+sleep 1
+
+times=$work/times
+mkdir "$times"
+time_bare() { "$maptime" --map "$bare" >>"$times/bare"; }
+time_cold() { "$maptime" --map "$work/cold/vantorel" >>"$times/cold"; }
+time_summon() {
+    _xs_x xdotool windowactivate --sync "$cover" >/dev/null 2>&1 || true
+    xs_wait_until 5 eval '[[ $(active_window) == "$cover" ]]' || fail "the cover is not active"
+    local figures
+    figures=$("$maptime" --active "$window" "$work/running/vantorel")
+    [[ ${figures##* } == 0 ]] || fail "a second start ended with status ${figures##* }"
+    echo "$figures" >>"$times/summon"
+}
+order=(time_bare time_cold time_summon)
+for ((round = 0; round < rounds; ++round)); do
+    for ((i = 0; i < 3; ++i)); do
+        xs_settle 5 || true
+        sleep 0.3
+        "${order[(round + i) % 3]}"
+    done
+done
+kill "$cover_pid" 2>/dev/null || true
+
+# Median and quartiles of column COLUMN of FILE, with DIGITS decimals
+# (default 1); a figure not seen (-1) is left out.
+stats() {
+    awk -v c="$2" '$c >= 0 { print $c }' "$1" | sort -g | awk -v d="${3:-1}" '{ v[NR] = $1 }
+        END { f = "%." d "f (%." d "f-%." d "f)"; printf f, v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+}
+if awk '$1 < 0 { bad = 1 } END { exit !bad }' "$times/bare" "$times/cold" "$times/summon"; then
+    fail "a window was not seen within 10 s"
+fi
+echo "| $rounds rounds, ms from start: median (quartiles) | mapped | active |"
+echo "|---|---:|---:|"
+echo "| bare Qt window | $(stats "$times/bare" 1) | $(stats "$times/bare" 2) |"
+echo "| Vantorel, cold start, sample data | $(stats "$times/cold" 1) | $(stats "$times/cold" 2) |"
+echo "| second start: running window active again | - | $(stats "$times/summon" 1) |"
+echo "| second start: its process ended | - | $(stats "$times/summon" 2) |"
+# Each round's ratio to the bare window's map time of the same round.
+ratios() { paste "$times/bare" "$1" | awk -v c="$2" '{ print $(2 + c) / $1 }' >"$times/ratio"; stats "$times/ratio" 1 2; }
+echo
+echo "| ratio to the bare window mapped, per round: median (quartiles) | |"
+echo "|---|---:|"
+echo "| cold start, mapped | $(ratios "$times/cold" 1) |"
+echo "| second start, running window active again | $(ratios "$times/summon" 1) |"
