@@ -3,6 +3,7 @@
 #include "texts.h"
 #include "unit1.h"
 
+#include "platform/activation.h"
 #include "platform/trayicon.h"
 
 #include <cstring>
@@ -25,8 +26,11 @@ platform::NotifyIconData trayRecord(const TForm1& form) {
 void TForm1::HideToTray() {
     if (!platform::Shell_NotifyIconA(platform::NIM_ADD, trayRecord(*this))) {
         // Without a tray there would be no way back to a hidden window, so
-        // it is minimized the ordinary way and stays on the taskbar.
-        minimizeOrdinarily();
+        // it is minimized the ordinary way and stays on the taskbar. A
+        // Wayland compositor gives a minimized window back to nobody but the
+        // user, and some have no taskbar to find it on: there it stays.
+        if (!platform::onWayland())
+            minimizeOrdinarily();
         return;
     }
     setVisible(false);
@@ -38,15 +42,11 @@ void TForm1::RestoreFromTray() {
 }
 
 void TForm1::BringToFront(const QByteArray& activationToken) {
-    Q_UNUSED(activationToken); // raising and activating is enough under X11
-    if (isHidden()) {
+    if (isHidden())
         RestoreFromTray();
-        return;
-    }
-    if (isMinimized())
+    else if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
+    platform::activateForLaterStart(*this, activationToken);
 }
 
 void TForm1::WMSysCommand(platform::TMessage& message) {

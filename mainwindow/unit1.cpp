@@ -17,6 +17,8 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+constexpr int kFormWidth = 1032; // the designed outer bounds
+constexpr int kFormHeight = 746;
 constexpr platform::TColor kWindowColor = 0xF7F7F7;
 constexpr platform::TColor kInputFontColor = 0x848284; // red 132, green 130, blue 132
 constexpr int kEditTop = 100;
@@ -85,6 +87,9 @@ TForm1::TForm1(LinkState& state, const std::string& programDir)
         setGeometry(screen->availableGeometry());
 
     platform::RunHandler([this] { FormCreate(); });
+    // Where the window manager cannot tell the work area (Wayland), the
+    // designed bounds are the window's normal size; it still opens maximized.
+    setWaylandNormalSize(QSize(kFormWidth, kFormHeight));
 }
 
 TForm1::~TForm1() {
@@ -120,7 +125,8 @@ void TForm1::createControls() {
 }
 
 void TForm1::centre() {
-    const int width = frameGeometry().width();
+    // The window's outer width, frame included, as far as it is seen.
+    const int width = platform::visibleOuterWidth(*this);
     Label1->move((width - kLabel1CentringWidth) / 2, Label1->y());
     Edit1->move((width - kEdit1Width) / 2, Edit1->y());
     updateScrollRange();

@@ -5,6 +5,8 @@
 #include "platform/tform.h"
 #include "platform/tlabel.h"
 
+#include <QByteArray>
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -53,9 +55,9 @@ public:
     void HideToTray();
     void RestoreFromTray();
     /// Shows the window to a later start of the program: from the tray as
-    /// RestoreFromTray does; a window on screen or minimized is raised and
-    /// activated. `activationToken` is the later start's token from the
-    /// desktop, empty when it had none.
+    /// RestoreFromTray does, a minimized one in its former size state; then
+    /// brings it to the front with the keyboard, using that start's
+    /// activation token (empty when it had none).
     void BringToFront(const QByteArray& activationToken);
 
     // The link list view.

@@ -1,5 +1,6 @@
 #include "tform.h"
 
+#include "activation.h"
 #include "handles.h"
 
 #include <QCloseEvent>
@@ -69,6 +70,22 @@ void TForm::minimizeOrdinarily() {
     showMinimized();
 }
 
+void TForm::setWaylandNormalSize(QSize size) {
+    waylandNormalSize_ = size;
+    if (!isVisible())
+        takeWaylandNormalSize();
+}
+
+void TForm::takeWaylandNormalSize() {
+    if (!onWayland() || waylandNormalSize_.isEmpty() || windowState() != Qt::WindowNoState ||
+        !screen())
+        return;
+    // Qt knows no frame of a window not yet shown; the compositor's frame is
+    // thin where it draws one at all.
+    const QSize outer = waylandNormalSize_.boundedTo(screen()->availableSize());
+    resize(outer.shrunkBy(frameMarginsOf(*this)));
+}
+
 void TForm::updateScrollRange() {
     if (std::exchange(scrollRangePending_, true))
         return;
@@ -135,7 +152,12 @@ void TForm::changeEvent(QEvent* event) {
     // window manager has read its maximized state; that is no restore.
     const bool justShown = shownClock_.isValid() && shownClock_.elapsed() < kShowSettleMs;
     if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState &&
-        !justShown) {
+        onWayland()) {
+        // The compositor leaves the normal size to the program, which has
+        // none but the whole screen it was created with.
+        QTimer::singleShot(0, this, &TForm::takeWaylandNormalSize);
+    } else if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState &&
+               !justShown) {
         // The window manager puts back the normal size with this change or
         // soon after it; each move and resize of the next moment is fitted.
         fittingRestored_ = true;
@@ -187,6 +209,21 @@ QMargins frameMarginsOf(const QWidget& window) {
     const QRect client = window.geometry();
     return {client.left() - frame.left(), client.top() - frame.top(),
             frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+int visibleOuterWidth(const QRect& client, const QMargins& frame, const QRect& screen) {
+    const int left = std::clamp(client.left() - screen.left(), 0, std::max(frame.left(), 0));
+    const int right = std::clamp(screen.right() - client.right(), 0, std::max(frame.right(), 0));
+    return client.width() + left + right;
+}
+
+int visibleOuterWidth(const QWidget& window) {
+    // A window of normal size may lie partly off screen, moved there by the
+    // user; its frame is whole all the same.
+    if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || !window.screen())
+        return window.frameGeometry().width();
+    return visibleOuterWidth(window.geometry(), frameMarginsOf(window),
+                             window.screen()->geometry());
 }
 
 LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam) {

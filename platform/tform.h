@@ -43,6 +43,12 @@ public:
     /// Minimizes the window the ordinary way, not into the tray.
     void minimizeOrdinarily();
 
+    /// The outer size the window takes in its normal state on Wayland, as far
+    /// as the screen holds it: there the compositor keeps the work area to
+    /// itself, and a window would otherwise come back from maximized as
+    /// large as the whole screen. Applies at once to a window not yet shown.
+    void setWaylandNormalSize(QSize size);
+
     /// Sizes the client area to hold every control; call after placing
     /// controls. The sizing is done when the event loop next turns, once for
     /// any number of calls, so that a list cleared and built again in one
@@ -75,14 +81,26 @@ private:
     QElapsedTimer shownClock_;      ///< since the window was last shown
     QElapsedTimer restoreFitClock_; ///< since the last restore from maximized
     QTimer restoreFitTimer_;        ///< looks at the frame while fitting a restore
+    QSize waylandNormalSize_;       ///< outer size in the normal state on Wayland
 
     void fitClientArea();
     void fitIntoAvailableArea();
+    void takeWaylandNormalSize();
 };
 
 /// The widths of the frame the window manager draws around the top-level
 /// `window`: zero until it is known.
 QMargins frameMarginsOf(const QWidget& window);
+
+/// The outer width of a maximized window as the user sees it: its own area
+/// `client` and its `frame`, of which each side counts only as far as it
+/// lies on `screen`. Some window managers give a maximized window a frame
+/// that reaches past the screen's edges, its invisible shadow.
+int visibleOuterWidth(const QRect& client, const QMargins& frame, const QRect& screen);
+
+/// The outer width of the top-level `window`, frame included: for a
+/// maximized or full-screen one as far as it lies on its screen.
+int visibleOuterWidth(const QWidget& window);
 
 /// Sends a message to the window of `handle` and returns its result; 0 for an unknown handle.
 LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam);

@@ -11,10 +11,12 @@ set -euo pipefail
 
 run_packages=(
     # build
-    build-essential cmake ninja-build pkg-config qt6-base-dev
+    build-essential cmake ninja-build pkg-config qt6-base-dev libxcb1-dev
     # run: opening addresses, fonts that hold Chinese characters (SungtiL GB
     # is the Song style of the program's font; UMing and Zen Hei fill gaps)
     xdg-utils fonts-arphic-gbsn00lp fonts-arphic-uming fonts-wqy-zenhei
+    # run as a native window in Wayland sessions
+    qt6-wayland
 )
 # A virtual X display with a window manager and a tray host, and the tools
 # that find the window and take its screenshot (tests/x11/xsession.sh).
@@ -29,6 +31,10 @@ test_packages=(
     # the other end of the single-instance socket in the desktop test, and
     # the start-up benchmark's window watcher (bench/maptime.cpp)
     python3 libxcb1-dev
+    # tests in a real Wayland session (tests/wayland/wlsession.sh):
+    # a headless compositor with a tray in its bar,
+    # XWayland, typing keys, reading the compositor's tree
+    sway xwayland wtype jq
 )
 
 packages=("${run_packages[@]}")

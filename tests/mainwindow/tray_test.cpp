@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using namespace vantorel;
 using platform::NotifyIconData;
@@ -42,6 +43,8 @@ private slots:
     void windowManagerMinimizeGoesIntoTheTray();
     void withoutATrayTheWindowIsMinimized();
     void manyCyclesLeaveOneIconAtMost();
+    void laterStartBringsTheWindowBack_data();
+    void laterStartBringsTheWindowBack();
 
 private:
     std::unique_ptr<test::FormFixture> fixture;
@@ -161,6 +164,47 @@ void TrayTest::manyCyclesLeaveOneIconAtMost() {
     }
     QVERIFY(form.isVisible());
     QCOMPARE(fixture->tray.calls.size(), size_t(400));
+}
+
+void TrayTest::laterStartBringsTheWindowBack_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("expected"); // tray calls, then the window's state
+    QTest::newRow("in the tray") << "tray"
+                                 << "add delete maximized active";
+    QTest::newRow("minimized the ordinary way") << "minimized"
+                                                << "maximized active";
+    QTest::newRow("behind another window") << "covered"
+                                           << "maximized active";
+}
+
+void TrayTest::laterStartBringsTheWindowBack() {
+    QFETCH(QString, before);
+    QFETCH(QString, expected);
+    TForm1& form = *fixture->form;
+    form.showMaximized();
+    QTRY_VERIFY(form.isMaximized());
+    QWidget cover;
+    if (before == "tray") {
+        form.HideToTray();
+    } else if (before == "minimized") {
+        platform::DefWindowProcA(form.Handle(), platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0);
+        QTRY_VERIFY(form.isMinimized());
+    } else {
+        cover.show();
+        cover.activateWindow();
+        QTRY_VERIFY(cover.isActiveWindow());
+    }
+
+    form.BringToFront("token-of-the-later-start");
+
+    QTRY_VERIFY(form.windowHandle() && form.windowHandle()->isActive());
+    QStringList seen;
+    for (const auto& [call, record] : fixture->tray.calls)
+        seen << (call == platform::NIM_ADD ? "add" : "delete");
+    seen << (form.isHidden() ? "hidden" : form.isMaximized() ? "maximized" : "normal");
+    seen << "active";
+    QCOMPARE(seen.join(' '), expected);
+    QVERIFY(!form.isMinimized());
 }
 
 QTEST_MAIN(TrayTest)

@@ -2,8 +2,8 @@
 # Vantorel among other programs, under Xvfb with openbox and the trayer tray
 # host: one running program per folder (real processes started one after the
 # other), the error box's frame and width, a window restored from maximized
-# inside the available area while a panel reserves space, and the program
-# started through the link of an install.
+# inside the available area while a panel reserves space and without any
+# panel, and the program started through the link of an install.
 # Usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -300,29 +300,35 @@ check "the panel reserves its space" xs_wait_until 10 eval '[[ $(workarea) == "0
 read -r ax ay aw ah < <(workarea)
 echo "# work area: $ax $ay $aw $ah"
 
-xs_launch "$work/app/vantorel"
-restore_pid=$XS_PID
-window=$(xs_wait_window "$main_title" 20) || true
-check "the window opens maximized" xs_wait_until 10 xs_maximized "$window"
-same "over the available area" "$ax $ay $aw $ah" "$(xs_outer_geometry "$window")"
-sleep 1 # as a user would: not while the window is still being shown
 # A double click on the title bar restores and maximizes, as in openbox's default set-up.
 double_click_title() {
     local x y w h
     read -r x y w h < <(xs_outer_geometry "$1")
     _xs_x xdotool mousemove $((x + w / 2)) $((y + 8)) click --repeat 2 --delay 80 1
 }
-double_click_title "$window"
-check "restored to its normal size" xs_wait_until 10 eval '! xs_maximized "$window"'
 inside() {
     local x y w h
     read -r x y w h < <(xs_outer_geometry "$window")
     ((x >= ax && y >= ay && x + w <= ax + aw && y + h <= ay + ah))
 }
-check "its frame lies inside the available area ($(xs_outer_geometry "$window"))" \
-    xs_wait_until 5 inside
-sleep 0.5
-check "and stays there ($(xs_outer_geometry "$window"))" inside
+# Starts the program, which opens maximized over the area ax ay aw ah, and
+# restores it with a double click on its title bar: its frame must lie in
+# that area. Sets window and restore_pid.
+restores_inside() {
+    xs_launch "$work/app/vantorel"
+    restore_pid=$XS_PID
+    window=$(xs_wait_window "$main_title" 20) || true
+    check "the window opens maximized" xs_wait_until 10 xs_maximized "$window"
+    same "over the available area" "$ax $ay $aw $ah" "$(xs_outer_geometry "$window")"
+    sleep 1 # as a user would: not while the window is still being shown
+    double_click_title "$window"
+    check "restored to its normal size" xs_wait_until 10 eval '! xs_maximized "$window"'
+    check "its frame lies inside the available area ($(xs_outer_geometry "$window"))" \
+        xs_wait_until 5 inside
+    sleep 0.5
+    check "and stays there ($(xs_outer_geometry "$window"))" inside
+}
+restores_inside
 double_click_title "$window"
 check "maximized again" xs_wait_until 10 xs_maximized "$window"
 same "over the available area again" "$ax $ay $aw $ah" "$(xs_outer_geometry "$window")"
@@ -350,5 +356,14 @@ same "a start by the program's real path hands over to it" 0 "$again_status"
 check "and brings the window back" xs_wait_viewable "$window"
 xs_close "$window"
 xs_wait_exit "$installed_pid" 10 || true
+
+# ---- restored from maximized on a desktop without any panel --------------------------
+xs_stop
+xs_start
+trap finish EXIT
+ax=0 ay=0 aw=1280 ah=800 # the whole screen
+restores_inside
+xs_close "$window"
+xs_wait_exit "$restore_pid" 10 || true
 
 report_checks
