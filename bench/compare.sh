@@ -7,7 +7,8 @@
 # Without BUILD_DIR a Release tree is configured and built in build-bench/
 # (JOBS parallel jobs, default 2). The library (100000 records, seed SEED,
 # default 1, titles of the kind MIX: mixed, long, chinese or latin, default
-# mixed) is generated into a temporary folder. Each keyword gets WARMUP
+# mixed) is generated into a temporary folder; with LIBRARY=DIR the library
+# in DIR is used instead (bench/genunseen.sh makes one of another kind). Each keyword gets WARMUP
 # untimed rounds (default 5) and RUNS timed rounds (default 31); a round runs
 # our search and `grep -c -i -F` (LC_ALL=C) as a pair, taking turns at going
 # first, then `wc -l` of the same files and vantorel-floor (read whole,
@@ -41,7 +42,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 lib=$work/library
 mkdir -p "$lib" "$work/empty" "$work/times"
-records=$("$genlib" "$lib" --seed "$seed" --mix "$mix" | awk '$1 == "records" { print $2 }')
+if [[ -n ${LIBRARY:-} ]]; then
+    lib=$(cd "$LIBRARY" && pwd)
+    mix="given ($lib)"
+    records=$("$search" --load "$lib")
+else
+    records=$("$genlib" "$lib" --seed "$seed" --mix "$mix" | awk '$1 == "records" { print $2 }')
+fi
 : >"$work/empty/vtwzk.txt"
 
 # Every file a search reads: the library file, the catalog and the 60 member files.

@@ -6,16 +6,29 @@
 #include "linkdata/ioerror.h"
 #include "linkdata/library.h"
 #include "linkdata/search.h"
+#include "linkdata/vectorscan.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string_view(argv[1]) == "--width") {
+        if (std::string_view(argv[2]) != "16" && std::string_view(argv[2]) != "32") {
+            std::fprintf(stderr, "%s: --width is 16 or 32\n", argv[0]);
+            return 2;
+        }
+        vantorel::vectorscan::setAvx2(std::string_view(argv[2]) == "32");
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     const bool loadOnly = argc > 1 && std::string_view(argv[1]) == "--load";
     if (loadOnly ? argc != 3 : (argc < 3 || argc > 4)) {
-        std::fprintf(stderr, "usage: %s DIR KEYWORD [KEYWORD2]\n       %s --load DIR\n", argv[0],
-                     argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--width 16|32] DIR KEYWORD [KEYWORD2]\n"
+                     "       %s [--width 16|32] --load DIR\n",
+                     argv[0], argv[0]);
         return 2;
     }
     // The program keeps one state for its whole run and never gives it back;

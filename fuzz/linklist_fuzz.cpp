@@ -4,8 +4,7 @@
 //   bit 0     ReadLinkListFile from a cursor at the table's end (bit 1 set:
 //             one entry earlier), else LoadHomeList
 //   bit 2     a skip line goes before the bytes, so long that the first
-//             256 KiB of the file end (byte >> 3) bytes into them, where a
-//             reader that reads in blocks of that size would cut
+//             batch of line marks (4 KiB) ends (byte >> 3) bytes into them
 // Whatever the bytes, the records read must be exactly those of the model in
 // fuzzsupport.h (of the file converted, when the UTF-8 rule takes it as
 // UTF-8), and the counters must say so.
@@ -24,7 +23,8 @@
 namespace vantorel::fuzz {
 namespace {
 
-constexpr std::size_t kReaderBlock = 256 * 1024;
+// The line splitter finds the line marks of 64 blocks of 64 bytes at a time.
+constexpr std::size_t kMarkBatch = 64 * 64;
 constexpr std::int32_t kOtherCounter = 7; // counters the reader must leave alone
 
 struct Setup {
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned mode = size > 0 ? data[0] : 0;
     const std::string bytes(reinterpret_cast<const char*>(data) + (size > 0), size - (size > 0));
     // The padding is one skip line: the model reads the same records without it.
-    static const std::string padding = "-" + std::string(kReaderBlock, 'x');
-    const std::size_t paddingLength = (mode & 4) ? kReaderBlock - (mode >> 3) - 1 : 0;
+    static const std::string padding = "-" + std::string(kMarkBatch, 'x');
+    const std::size_t paddingLength = (mode & 4) ? kMarkBatch - (mode >> 3) - 1 : 0;
     const std::string file = padding.substr(0, paddingLength) + (paddingLength ? "\n" : "") + bytes;
     setup.folder.write(kHomeListFileName, file);
     const std::vector<ModelRecord> records = modelRecords(readAs(file));

@@ -3,12 +3,12 @@
 // The input: byte 0 says how the file is laid out, byte 1 (its low 7 bits)
 // and byte 2, each modulo 9, the lengths of the first and the second
 // keyword, whose bytes follow; the rest is the library file. Bit 7 of byte 1
-// makes the search use the SSE2 byte scans instead of the AVX2 ones.
+// makes the byte loops take 16-byte steps instead of 32-byte ones.
 //   bit 0      the second keyword is used (else it is empty)
 //   bits 1-6   an offset n from 0 to 63
 //   bit 7      a skip line goes before the file, so long that the first
-//              256 KiB end n bytes into the file (where a reader in blocks
-//              of that size would cut); without it the skip line is n bytes
+//              batch of line marks (4 KiB) ends n bytes into the file;
+//              without it the skip line is n bytes
 //              long, which moves the titles across the 16- and 64-byte
 //              steps of the line and keyword scans
 // The selection of SearchLibrary, and of SelectByKeywords after a load, must
@@ -34,7 +34,8 @@
 namespace vantorel::fuzz {
 namespace {
 
-constexpr std::size_t kReaderBlock = 256 * 1024;
+// The line splitter finds the line marks of 64 blocks of 64 bytes at a time.
+constexpr std::size_t kMarkBatch = 64 * 64;
 
 struct Setup {
     test::TempFolder folder;
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file(bytes + 3 + firstSize + secondSize, size - 3 - firstSize - secondSize);
 
     const std::size_t offset = (mode >> 1) & 63u;
-    const std::size_t lead = (mode & 128) ? kReaderBlock - offset - 1 : offset;
+    const std::size_t lead = (mode & 128) ? kMarkBatch - offset - 1 : offset;
     const std::string written = "-" + std::string(lead, 'x') + "\n" + file;
     setup.folder.write("vtwzk.txt", written);
     // The records as the reader sees them: a file the UTF-8 rule takes is

@@ -46,13 +46,12 @@ struct stat statusOf(int fd) {
 }
 
 std::span<char> readOpened(int fd, const struct stat& info, const std::string& path,
-                           LinkTable::Fill& fill) {
+                           TextArena& arena) {
     if (!(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
         throw InOutError(kReadFaultCode);
 
     // One read for the whole file as a rule; a file that grew since fstat
     // gets more room.
-    TextArena& arena = fill.arena();
     std::size_t room = static_cast<std::size_t>(info.st_size) + 1;
     char* bytes = arena.room(room);
     std::size_t size = 0;
@@ -86,16 +85,15 @@ std::span<char> readOpened(int fd, const struct stat& info, const std::string& p
 
 } // namespace
 
-std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill) {
+std::span<char> ReadDataFile(const std::string& path, TextArena& arena) {
     const int fd = openDataFile(path);
     if (fd < 0)
         throw InOutError(InOutError::codeFromErrno(errno, path));
     const FileCloser closer{fd};
-    return readOpened(fd, statusOf(fd), path, fill);
+    return readOpened(fd, statusOf(fd), path, arena);
 }
 
-std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path,
-                                                     LinkTable::Fill& fill) {
+std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path, TextArena& arena) {
     const int fd = openDataFile(path);
     if (fd < 0) {
         const int error = errno;
@@ -107,7 +105,7 @@ std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path,
     const struct stat info = statusOf(fd);
     if (S_ISDIR(info.st_mode))
         return std::nullopt;
-    return readOpened(fd, info, path, fill);
+    return readOpened(fd, info, path, arena);
 }
 
 bool FileExists(const std::string& path) {

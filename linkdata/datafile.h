@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linkrecord.h"
+#include "textarena.h"
 
 #include <cstddef>
 #include <optional>
@@ -9,20 +9,19 @@
 
 namespace vantorel {
 
-/// Reads the data file `path` whole into the arena of `fill` and gives its
+/// Reads the data file `path` whole to the end of `arena` and gives its
 /// bytes, after decodeFileBytes, followed by TextArena::kSlack readable bytes.
 /// The bytes are the caller's to split and to rewrite in place.
 ///
 /// Opening or reading failures throw InOutError. A FIFO or a device is not
 /// read (it could block or never end): I/O error 100; a folder gives
 /// "File access denied".
-std::span<char> ReadDataFile(const std::string& path, LinkTable::Fill& fill);
+std::span<char> ReadDataFile(const std::string& path, TextArena& arena);
 
 /// ReadDataFile for a file that may be absent: gives nothing, and reads
 /// nothing, where FileExists(path) is false. One path lookup where a test
 /// and then a read take two.
-std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path,
-                                                     LinkTable::Fill& fill);
+std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path, TextArena& arena);
 
 /// True when `path` exists and is not a folder.
 bool FileExists(const std::string& path);

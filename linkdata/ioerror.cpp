@@ -1,6 +1,7 @@
 #include "ioerror.h"
 
 #include "linkrecord.h"
+#include "textstore.h"
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -5,6 +5,7 @@
 #include "ioerror.h"
 #include "linesplitter.h"
 #include "linklistfile.h"
+#include "tablefill.h"
 #include "titlewatch.h"
 
 #include <algorithm>
@@ -33,7 +34,8 @@ void LoadCatalog(LinkState& state) {
     // Read whole like every data file, when there is one; a name is its line
     // with the blanks removed in place, a view like a record's texts.
     LinkTable::Fill fill(state.CatalogTable);
-    if (const std::optional<std::span<char>> bytes = ReadDataFileIfPresent(catalogPath, fill)) {
+    if (const std::optional<std::span<char>> bytes =
+            ReadDataFileIfPresent(catalogPath, fill.arena())) {
         LineSplitter lines(bytes->data(), bytes->size());
         while (!lines.atEnd()) {
             const std::string_view line = lines.next().text;

@@ -2,6 +2,7 @@
 
 #include "datafile.h"
 #include "linkstate.h"
+#include "titlewatch.h"
 
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ void LoadCatalog(LinkState& state);
 ///
 /// Throws as ReadLinkListFile; ListCount and ListShown are then not updated.
 void LoadLibrary(LinkState& state);
+
+/// LoadLibrary, showing each complete record to `watch` when it is not null.
+void LoadLibraryWatched(LinkState& state, TitleWatch* watch);
 
 /// The member file a catalog name stands for: the program's folder, the name
 /// (as a UTF-8 file name) and ".txt". "\" in the name separates folders like "/". A name that could

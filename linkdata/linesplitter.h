@@ -16,8 +16,8 @@ namespace vantorel {
 /// and no byte-order mark or code page is interpreted.
 ///
 /// Method: one pass over the bytes, 64 at a time, marks every LF, CR and
-/// Ctrl-Z in a bit mask (in SSE2 steps of 16 bytes, or AVX2 steps of 32
-/// where the processor has them: see vectorscan.h), for 64 blocks of 64
+/// Ctrl-Z in a bit mask (vectorscan::findLineMarks, in vector steps of 16
+/// or 32 bytes), for 64 blocks of 64
 /// bytes in one tight loop ahead of the lines; a line is the run up to
 /// the next mark, so a line costs a few instructions whatever its length,
 /// and a line that ends at an LF is handed out inline. A line is handed out where
@@ -27,9 +27,11 @@ namespace vantorel {
 /// never used: the 64 bytes after the last one must be readable.
 ///
 /// Decided by callgrind's instruction count of a whole-process search
-/// (vantorel-search, common keyword): the AVX2 marks and the inline LF case
-/// took it from 55.4 to 42.6 million, with the look-ahead's AVX2 steps.
-/// linesplitter_test runs every case with both kinds of steps.
+/// (vantorel-search, common keyword): the 32-byte marks and the inline LF
+/// case took it from 55.4 to 42.6 million, with the look-ahead's 32-byte
+/// steps; and by paired runs of the whole process with 16- and 32-byte
+/// steps (bench/scan_ab.sh), where the 16-byte steps took 3 to 6 % longer.
+/// linesplitter_test runs every case with both vector widths.
 class LineSplitter {
 public:
     /// Splits `bytes`, which it may rewrite line by line as it goes.

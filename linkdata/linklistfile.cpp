@@ -9,7 +9,7 @@
 //
 // Invariants: RecordCursor advances only after a record's address, and the
 // table is told (Fill::complete) that the record is whole; the bytes stay
-// where they are until the table's next load but one, and the table copies
+// where they are until the table's next load ends, and the table copies
 // out what a shorter load leaves behind.
 //
 // Decided by: vantorel-benchmarks (BM_Search*, BM_LoadHomeList) and the
@@ -23,6 +23,7 @@
 #include "datafile.h"
 #include "ioerror.h"
 #include "linesplitter.h"
+#include "tablefill.h"
 #include "titlewatch.h"
 
 namespace vantorel {
@@ -120,13 +121,13 @@ void ReadLinkListFile(LinkState& state, const std::string& fileName, LinkTable& 
 void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
                              TitleWatch* watch) {
     LinkTable::Fill fill(table);
-    readRecords(state, fileName, fill, ReadDataFile(fileName, fill), watch);
+    readRecords(state, fileName, fill, ReadDataFile(fileName, fill.arena()), watch);
 }
 
 void ReadMemberFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
                            TitleWatch* watch) {
     LinkTable::Fill fill(table);
-    if (const std::optional<std::span<char>> bytes = ReadDataFileIfPresent(fileName, fill))
+    if (const std::optional<std::span<char>> bytes = ReadDataFileIfPresent(fileName, fill.arena()))
         readRecords(state, fileName, fill, *bytes, watch);
 }
 

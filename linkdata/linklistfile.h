@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linkstate.h"
+#include "titlewatch.h"
 
 #include <string>
 
@@ -16,6 +17,15 @@ namespace vantorel {
 /// when a record would go past the table's last entry; the records read
 /// before stay in the table.
 void ReadLinkListFile(LinkState& state, const std::string& fileName, LinkTable& table);
+
+/// ReadLinkListFile, showing each complete record to `watch` when it is not null.
+void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
+                             TitleWatch* watch);
+
+/// ReadLinkListFileWatched for a member file of the library, which may be
+/// absent: where FileExists(fileName) is false, nothing is read.
+void ReadMemberFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
+                           TitleWatch* watch);
 
 /// Reads the home list file into `table`: ListCount becomes the number of
 /// records read, RecordCursor 1 and ListShown 1.

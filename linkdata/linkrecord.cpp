@@ -1,7 +1,10 @@
 #include "linkrecord.h"
 
+#include "tablefill.h"
+
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <stdexcept>
 #include <type_traits>
 
@@ -16,13 +19,6 @@ namespace {
 // (ordinary pages of 64 KiB made a search of a large library 3 % slower).
 constexpr std::size_t kOrdinaryPart = 16 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
-constexpr int kLongestRun = 1024; // entries created at once, at most 36 KiB
-
-// An arena keeps the memory of the load before last for the next load, up
-// to twice what the last load took: a library read again and again reuses
-// its pages, while the pages of an unusually large one go back to the
-// system once two later loads needed far less.
-constexpr std::size_t kArenaKeptAtLeast = 2 * 1024 * 1024;
 
 constexpr LinkTable::Field kFields[] = {&LinkRecord::Title, &LinkRecord::Address,
                                         &LinkRecord::Spare};
@@ -34,9 +30,11 @@ constexpr LinkTable::Field kFields[] = {&LinkRecord::Title, &LinkRecord::Address
 static_assert(std::is_trivially_destructible_v<LinkRecord> &&
               std::is_trivially_default_constructible_v<LinkRecord>);
 
+LinkTable::Memory::Memory() : entries(kStorageSize, kOrdinaryPart) {}
+
 LinkTable::LinkTable()
-    : storage_(kStorageSize, kOrdinaryPart),
-      records_(reinterpret_cast<LinkRecord*>(storage_.data())) {}
+    : memory_(std::make_unique<Memory>()),
+      records_(reinterpret_cast<LinkRecord*>(memory_->entries.data())) {}
 
 LinkTable::~LinkTable() {
     stopBorrowing();
@@ -53,23 +51,35 @@ const LinkRecord& LinkTable::operator[](int index) const {
 
 void LinkTable::createUpTo(int index) {
     assert(index >= 0 && index <= kLastIndex);
-    // Entries come into being in runs that double up to kLongestRun, so that
-    // a table filled entry by entry calls here seldom, and the ordinary
-    // pages a run needs become resident in one call.
-    const int last =
-        std::min(kLastIndex, std::max(index, created_ + std::min(created_, kLongestRun)));
-    storage_.populate(static_cast<std::size_t>(created_) * sizeof(LinkRecord),
-                      static_cast<std::size_t>(last + 1) * sizeof(LinkRecord));
-    // Nothing is written: the storage is fresh from the system and never
-    // given back, so an entry not created yet still reads as zeros, which
-    // is an empty record. (Writing those zeros over again cost a search
-    // 3.6 % of its time.) A LinkRecord is an implicit-lifetime type, so the
-    // entries exist in the mapped memory as in memory from an allocator.
-    created_ = last + 1;
+    // Nothing is written. Precondition: the storage is fresh anonymous
+    // memory from the system and is never given back, so entries not
+    // created yet read as zeros, which is an empty record. A LinkRecord is
+    // an implicit-lifetime type: the entries exist in the mapped memory as
+    // in memory from an allocator. (Writing those zeros over again cost a
+    // search 3.6 % of its time.)
+    created_ = index + 1;
 }
 
 void LinkTable::set(int index, Field field, std::string_view bytes) {
-    texts_.assign(entry(index).*field, bytes);
+    memory_->texts.assign(entry(index).*field, bytes);
+    compactTextsIfWasteful();
+}
+
+void LinkTable::compactTextsIfWasteful() {
+    if (!memory_->texts.wasteful())
+        return;
+    // The texts the store still holds are copied into a fresh one, side by
+    // side; the old store's chunks then go back whole. A compaction copies
+    // at most the bytes written since the one before, so its cost is
+    // spread over those writes.
+    TextStore fresh;
+    for (int index = 0; index < created_; ++index)
+        for (const Field field : kFields) {
+            LinkText& text = records_[index].*field;
+            if (memory_->texts.holds(text))
+                fresh.assign(text, text.view());
+        }
+    memory_->texts.swap(fresh);
 }
 
 void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText& text) {
@@ -77,13 +87,14 @@ void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText&
     LinkText& mine = entry(index).*field;
     const int arena = text.size_ == 0 ? -1 : lender.arenaHolding(text.data_);
     if (arena < 0) {
-        texts_.assign(mine, text.view());
+        memory_->texts.assign(mine, text.view());
+        compactTextsIfWasteful();
         return;
     }
     if (lender_ != &lender)
         borrowFrom(lender);
     lender.lent_[arena] = true;
-    texts_.letGo(mine);
+    memory_->texts.letGo(mine);
     mine.data_ = text.data_;
     mine.size_ = text.size_;
     borrowedBelow_ = std::max(borrowedBelow_, index + 1);
@@ -100,48 +111,71 @@ void LinkTable::borrowFrom(LinkTable& lender) {
 void LinkTable::stopBorrowing() {
     if (lender_ == nullptr)
         return;
-    keepBorrowedTexts(nullptr);
+    keepBorrowedTexts(-1);
     lender_->borrower_ = nullptr;
     lender_ = nullptr;
 }
 
-void LinkTable::keepBorrowedTexts(const TextArena* arena) {
-    // `arena` (or, when null, any arena of the lender) is about to be reused
-    // or to go: the texts that view it get copies of their own.
+int LinkTable::arenaHolding(const char* byte) const {
+    const TextArena* arenas = memory_->arenas;
+    return arenas[current_].holds(byte)       ? current_
+           : arenas[1 - current_].holds(byte) ? 1 - current_
+                                              : -1;
+}
+
+void LinkTable::keepBorrowedTexts(int arena) {
+    // The lender's arena `arena` (or, when -1, any of its arenas) is about
+    // to become its spare or to go: the texts that view it get copies of
+    // their own.
+    const TextArena& lent = lender_->memory_->arenas[arena < 0 ? 0 : arena];
     for (int index = 0; index < std::min(borrowedBelow_, created_); ++index)
         for (const Field field : kFields) {
             LinkText& text = records_[index].*field;
-            if (text.size_ != 0 && (arena != nullptr ? arena->holds(text.data_)
-                                                     : lender_->arenaHolding(text.data_) >= 0))
-                texts_.assign(text, text.view());
+            if (text.size_ != 0 &&
+                (arena >= 0 ? lent.holds(text.data_) : lender_->arenaHolding(text.data_) >= 0))
+                memory_->texts.assign(text, text.view());
         }
-    if (arena == nullptr)
+    if (arena < 0)
         borrowedBelow_ = 0;
+    compactTextsIfWasteful();
 }
 
 std::size_t LinkTable::heldBytes() const {
-    return texts_.heldBytes() + arenas_[0].heldBytes() + arenas_[1].heldBytes();
+    return memory_->texts.heldBytes() + memory_->arenas[0].heldBytes() +
+           memory_->arenas[1].heldBytes();
 }
 
 void LinkTable::startArena() {
-    const std::size_t lastLoad = arenas_[current_].used();
+    // The spare arena holds no text (see endArena): its pages are reused.
     current_ = 1 - current_;
-    if (borrower_ != nullptr && lent_[current_])
-        borrower_->keepBorrowedTexts(&arenas_[current_]);
-    lent_[current_] = false;
-    arenas_[current_].reset(std::max(2 * lastLoad, kArenaKeptAtLeast));
+    assert(!lent_[current_]);
+    memory_->arenas[current_].reset(SIZE_MAX);
     switched_ = true;
+}
+
+void LinkTable::endArena() {
+    // The texts that still view the arena of the load before get copies,
+    // the borrower's too, and the arena becomes the spare: it keeps as many
+    // bytes as this load took, so that a library read again and again
+    // reuses its pages, while the pages of an unusually large load go back
+    // to the system after the next, smaller one.
+    keepUnwrittenTexts();
+    const int spare = 1 - current_;
+    if (borrower_ != nullptr && lent_[spare])
+        borrower_->keepBorrowedTexts(spare);
+    lent_[spare] = false;
+    memory_->arenas[spare].reset(memory_->arenas[current_].used());
 }
 
 void LinkTable::keepUnwrittenTexts() {
     // Entries 1..writtenBelow_-1 view the new arena or are empty; the rest
     // may still view the arena of the load before, which the next load reuses.
-    const TextArena& old = arenas_[1 - current_];
+    const TextArena& old = memory_->arenas[1 - current_];
     for (int index = std::max(writtenBelow_, 0); index < created_; ++index)
         for (const Field field : kFields) {
             LinkText& text = records_[index].*field;
             if (text.size_ != 0 && old.holds(text.data_))
-                texts_.assign(text, text.view());
+                memory_->texts.assign(text, text.view());
         }
 }
 
@@ -157,14 +191,15 @@ LinkTable::Fill::~Fill() {
     if (!outermost_)
         return;
     if (table_.switched_)
-        table_.keepUnwrittenTexts();
+        table_.endArena();
+    table_.compactTextsIfWasteful(); // the load let go of the texts it overwrote
     table_.filling_ = false;
 }
 
 TextArena& LinkTable::Fill::arena() {
     if (!table_.switched_)
         table_.startArena();
-    return table_.arenas_[table_.current_];
+    return table_.memory_->arenas[table_.current_];
 }
 
 } // namespace vantorel

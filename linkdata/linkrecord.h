@@ -1,13 +1,9 @@
 #pragma once
 
 #include "linktext.h"
-#include "pagememory.h"
-#include "textarena.h"
 
-#include <cassert>
 #include <cstddef>
-#include <cstdint>
-#include <stdexcept>
+#include <memory>
 #include <string_view>
 
 namespace vantorel {
@@ -27,18 +23,22 @@ struct LinkRecord {
 /// reserved once for all entries (so it never moves) and entries come into
 /// being on their first write. Entries that were never written read as empty.
 ///
-/// The texts' bytes are the table's own. A load (a Fill) reads its files
-/// whole into one of the table's two arenas and makes the records views of
-/// their lines, so that nothing is copied line by line. The next load uses
-/// the other arena; when a load ends, the texts of records it did not
-/// overwrite that still view the arena it did not use are copied into the
-/// table's TextStore, so that the arena is free for the load after. Texts
-/// set one by one are copies in the TextStore too.
-///
-/// A table may also view the file bytes of another table, its lender, as
-/// the results of a search view the library's (share): such texts are copied
-/// into the table's TextStore just before the lender reuses the arena they
-/// lie in, or goes, so that they never dangle.
+/// Who owns the texts' bytes, and for how long:
+/// - A load (a Fill) reads its files whole into the table's current arena
+///   and makes the records views of their lines; nothing is copied line by
+///   line. Those bytes live until the end of the table's next load.
+/// - A load writes into the other arena, the spare, so that the records it
+///   does not overwrite (those above the new count) still read as before
+///   while it runs. When it ends, their texts that still view the old arena
+///   are copied into the table's TextStore, and so are a borrower's (below);
+///   the old arena then holds no text and becomes the spare, keeping as many
+///   pages as this load took for the next one.
+/// - Texts set one by one are copies in the TextStore, which stays within
+///   about twice the bytes of the texts it holds (see compactTextsIfWasteful).
+/// - A table may view the texts of another table, its lender, as the results
+///   of a search view the library's (share): one lender and one borrower at
+///   a time. The borrowed texts get copies when the lender's next load ends,
+///   when the borrower moves to another lender, or when either table goes.
 class LinkTable {
 public:
     static constexpr int kLastIndex = 100000;
@@ -66,46 +66,14 @@ public:
     /// load leaves resident. It drops again once later loads need far less.
     std::size_t heldBytes() const;
 
-    /// One load into the table, from its start to its end (also by an
-    /// exception). Fills nest: a Fill made while another one of the same
-    /// table is open is part of it.
-    class Fill {
-    public:
-        explicit Fill(LinkTable& table);
-        ~Fill();
-        Fill(const Fill&) = delete;
-        Fill& operator=(const Fill&) = delete;
-
-        /// Where the load puts its bytes; the first call of a load makes
-        /// the other arena the load's, forgetting what it held.
-        TextArena& arena();
-
-        /// Makes text `field` of entry `index` (0..kLastIndex) view `bytes`,
-        /// which lie in arena() or are empty. Throws std::length_error for
-        /// more than TextStore::kLongestText bytes, leaving the text as it was.
-        void bind(int index, Field field, std::string_view bytes) {
-            assert(bytes.empty() ||
-                   (table_.switched_ && table_.arenas_[table_.current_].holds(bytes.data())));
-            if (bytes.size() > TextStore::kLongestText)
-                throw std::length_error("Line too long");
-            LinkText& text = table_.entry(index).*field;
-            table_.texts_.letGo(text);
-            text.data_ = bytes.data();
-            text.size_ = static_cast<std::uint32_t>(bytes.size());
-        }
-
-        /// Entry `index` has all its texts written by this load.
-        void complete(int index) {
-            if (index == table_.writtenBelow_)
-                ++table_.writtenBelow_;
-        }
-
-    private:
-        LinkTable& table_;
-        bool outermost_;
-    };
+    /// One load into the table (linkdata/tablefill.h, for the readers).
+    class Fill;
 
 private:
+    /// The memory behind the texts: the entries' pages, the arenas and the
+    /// store (linkdata/tablefill.h); the window's code never sees them.
+    struct Memory;
+
     LinkRecord& entry(int index) {
         if (index >= created_)
             createUpTo(index);
@@ -113,22 +81,18 @@ private:
     }
     void createUpTo(int index);
     void startArena();
+    void endArena();
     void keepUnwrittenTexts();
     /// The arena (0 or 1) that holds `byte`, or -1.
-    int arenaHolding(const char* byte) const {
-        return arenas_[current_].holds(byte)       ? current_
-               : arenas_[1 - current_].holds(byte) ? 1 - current_
-                                                   : -1;
-    }
+    int arenaHolding(const char* byte) const;
     void borrowFrom(LinkTable& lender);
     void stopBorrowing();
-    void keepBorrowedTexts(const TextArena* arena);
+    void keepBorrowedTexts(int arena);
+    void compactTextsIfWasteful();
 
-    PageReservation storage_; ///< entries 0..kLastIndex
-    LinkRecord* records_ = nullptr;
-    int created_ = 0; ///< entries 0..created_-1 exist
-    TextStore texts_;
-    TextArena arenas_[2];
+    std::unique_ptr<Memory> memory_;
+    LinkRecord* records_ = nullptr; ///< entries 0..kLastIndex, in memory_
+    int created_ = 0;               ///< entries 0..created_-1 exist
     int current_ = 0;               ///< the arena of the last load
     bool filling_ = false;          ///< a Fill is open
     bool switched_ = false;         ///< the open Fill has taken its arena

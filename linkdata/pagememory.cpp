@@ -18,8 +18,7 @@ std::uintptr_t roundUp(std::uintptr_t value, std::size_t step) {
 
 } // namespace
 
-PageReservation::PageReservation(std::size_t size, std::size_t ordinaryPart)
-    : ordinaryPart_(ordinaryPart) {
+PageReservation::PageReservation(std::size_t size, std::size_t ordinaryPart) {
     assert(ordinaryPart % 4096 == 0 && size > ordinaryPart);
     // The mapped size ends on a large-page boundary, and one large page more
     // is reserved so that the block can be placed with its ordinary part
@@ -46,19 +45,6 @@ void PageReservation::giveBack(std::size_t from, std::size_t to) {
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(data_) + std::min(to, size_);
     if (end > begin)
         ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-    populated_ = std::min(populated_, from);
-}
-
-void PageReservation::populate(std::size_t from, std::size_t to) {
-    // Pages below populated_ were made resident by an earlier call, so a
-    // table that grows run by run asks the system once per run at most.
-    from = std::max(from, populated_) / 4096 * 4096;
-    to = roundUp(std::min(to, ordinaryPart_), 4096);
-    if (to <= from)
-        return;
-    // A system without this advice (before Linux 5.14) faults page by page.
-    ::madvise(data_ + from, to - from, MADV_POPULATE_WRITE);
-    populated_ = to;
 }
 
 PageReservation::~PageReservation() {

@@ -14,6 +14,13 @@ namespace vantorel {
 /// block works the same.
 class PageReservation {
 public:
+    /// The size of the chunks that the arenas and text stores reserve:
+    /// address space only, whose pages become resident as texts fill them.
+    static constexpr std::size_t kChunkSize = 64 * 1024 * 1024;
+    /// The ordinary part of a table's first chunk, so that a short table (a
+    /// home list, a catalog) costs a few ordinary pages, not a large one.
+    static constexpr std::size_t kFirstChunkOrdinaryPart = 64 * 1024;
+
     PageReservation(std::size_t size, std::size_t ordinaryPart);
     ~PageReservation();
     PageReservation(const PageReservation&) = delete;
@@ -26,18 +33,9 @@ public:
     /// `to` back to the system; they read as zeros when touched again.
     void giveBack(std::size_t from, std::size_t to);
 
-    /// Bytes [from, to) are about to be written: makes the ordinary pages
-    /// among them resident in one call, where the system offers that, which
-    /// costs about half of a fault per page. Large pages are left to fault.
-    /// Callers fill the block from its start up, and ask as they go: pages
-    /// an earlier call made resident are not asked for again.
-    void populate(std::size_t from, std::size_t to);
-
 private:
     char* data_ = nullptr;
     std::size_t size_ = 0; ///< bytes mapped from data_
-    std::size_t ordinaryPart_ = 0;
-    std::size_t populated_ = 0; ///< populate made the ordinary pages below resident
 };
 
 } // namespace vantorel

@@ -5,19 +5,12 @@
 
 namespace vantorel {
 
-namespace {
-
-// Address space only: a chunk's pages become resident as files fill them.
-constexpr std::size_t kChunkSize = 64 * 1024 * 1024;
-// The first chunk begins in ordinary pages when its first file fits in
-// them, so that a short table (a home list, a catalog) costs a few pages
-// only; past them, or from the start for a larger first file, large pages,
-// where the first touch costs far less per byte.
-constexpr std::size_t kFirstChunkOrdinaryPart = 64 * 1024;
-
-} // namespace
-
 TextArena::Chunk& TextArena::newChunk(std::size_t size) {
+    // The first chunk begins in ordinary pages when its first file fits in
+    // them; past them, or from the start for a larger first file, large
+    // pages, where the first touch costs far less per byte.
+    constexpr std::size_t kChunkSize = PageReservation::kChunkSize;
+    constexpr std::size_t kFirstChunkOrdinaryPart = PageReservation::kFirstChunkOrdinaryPart;
     const std::size_t ordinary =
         chunks_.empty() && size <= kFirstChunkOrdinaryPart ? kFirstChunkOrdinaryPart : 0;
     Chunk chunk;
@@ -30,7 +23,7 @@ TextArena::Chunk& TextArena::newChunk(std::size_t size) {
 char* TextArena::room(std::size_t size) {
     const std::size_t needed = size + kSlack;
     if (next_ != nullptr && static_cast<std::size_t>(end_ - next_) >= needed)
-        return prepared(needed);
+        return next_;
     // The rest of the current chunk stays unused. The next chunk, kept from
     // an earlier load, is used when it is large enough; else it is replaced.
     const std::size_t next = next_ == nullptr ? 0 : current_ + 1;
@@ -41,15 +34,6 @@ char* TextArena::room(std::size_t size) {
     current_ = next;
     next_ = chunks_[current_].pages->data();
     end_ = next_ + chunks_[current_].pages->size();
-    return prepared(needed);
-}
-
-char* TextArena::prepared(std::size_t needed) {
-    // A file is read into the room in one go: the ordinary pages it will
-    // write that are not resident yet become so in one call.
-    PageReservation& pages = *chunks_[current_].pages;
-    const auto from = static_cast<std::size_t>(next_ - pages.data());
-    pages.populate(from, from + needed);
     return next_;
 }
 

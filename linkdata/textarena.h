@@ -54,7 +54,6 @@ private:
     };
 
     Chunk& newChunk(std::size_t size);
-    char* prepared(std::size_t needed);
 
     std::vector<Chunk> chunks_;
     std::size_t current_ = 0; ///< the chunk being filled

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "linkstate.h"
-
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace vantorel {
@@ -27,28 +24,19 @@ public:
     virtual void note(std::int32_t index) = 0;
 
     /// True when the title that ends at `end`, as read, is surely not
-    /// wanted, so that wants need not be asked: it ends before passBefore_.
+    /// wanted, so that wants need not be asked.
     bool skips(const char* end) const { return std::less<>{}(end, passBefore_); }
 
 protected:
     ~TitleWatch() = default;
 
-    /// Titles as read of the file last given to fileRead that come after
-    /// the last one asked about and end before this byte are not wanted;
-    /// null when that is not known. Set by the watch as it looks ahead.
+    /// Tells the reader that titles as read of the file last given to
+    /// fileRead, which come after the last one asked about and end before
+    /// `byte`, are not wanted; null when that is not known.
+    void passOverTitlesEndingBefore(const char* byte) { passBefore_ = byte; }
+
+private:
     const char* passBefore_ = nullptr;
 };
-
-/// ReadLinkListFile, showing each complete record to `watch` when it is not null.
-void ReadLinkListFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
-                             TitleWatch* watch);
-
-/// ReadLinkListFileWatched for a member file of the library, which may be
-/// absent: where FileExists(fileName) is false, nothing is read.
-void ReadMemberFileWatched(LinkState& state, const std::string& fileName, LinkTable& table,
-                           TitleWatch* watch);
-
-/// LoadLibrary, showing each complete record to `watch` when it is not null.
-void LoadLibraryWatched(LinkState& state, TitleWatch* watch);
 
 } // namespace vantorel

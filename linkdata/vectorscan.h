@@ -1,30 +1,42 @@
 #pragma once
 
-// The vector instructions the scans use: SSE2 always on x86-64, AVX2 in
-// functions marked for it, called only where useAvx2().
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VANTOREL_AVX2_SCANS 1
-#include <immintrin.h>
-#endif
+#include <cstddef>
+#include <cstdint>
 
+// The two byte loops that every search runs over whole files: the pair test
+// of a keyword's search and the line marks of the splitter. Each is written
+// once, in vectorloops.inc, over a vector width, and compiled for 16-byte
+// SSE2 steps (every x86-64 processor) and for 32-byte AVX2 steps, which are
+// taken where the processor has AVX2.
 namespace vantorel::vectorscan {
 
-namespace detail {
-extern bool avx2; ///< see useAvx2
-} // namespace detail
+/// Two bytes of a needle to test together: a place p holds the pair when
+/// (p[offset1] | mask1) == byte1 and (p[offset2] | mask2) == byte2. A mask
+/// of 0x20 on a byte a-z finds that letter in either case.
+struct BytePair {
+    std::size_t offset1 = 0;
+    std::size_t offset2 = 0;
+    unsigned char byte1 = 0;
+    unsigned char mask1 = 0;
+    unsigned char byte2 = 0;
+    unsigned char mask2 = 0;
+};
 
-/// True when the byte scans of the reader and the search take 32-byte AVX2
-/// steps: the processor has AVX2 and no one turned them off. Otherwise they
-/// take 16-byte SSE2 steps (every x86-64 processor has SSE2).
-inline bool useAvx2() {
-    return detail::avx2;
-}
+/// The first place p in [from, to) that holds `pair`; `to` when there is
+/// none. The bytes up to to - 1 + max(offset1, offset2) must be readable.
+const unsigned char* findPair(const unsigned char* from, const unsigned char* to,
+                              const BytePair& pair);
 
-/// Turns the AVX2 scans off (or on again, where the processor has AVX2), so
-/// that tests run both kinds of scans on one machine.
+/// Word i of `words` gets, for the 64 bytes at `from` + 64 i, bit j set
+/// where byte j is an LF, a CR or a Ctrl-Z, for `blocks` blocks: all those
+/// bytes must be readable.
+void findLineMarks(const char* from, std::size_t blocks, std::uint64_t* words);
+
+/// The width in bytes of the steps the loops take now: 32 with AVX2, else 16.
+std::size_t width();
+
+/// Turns the 32-byte steps off (or on again, where the processor has AVX2),
+/// so that tests and benchmarks run both widths on one machine.
 void setAvx2(bool on);
 
 } // namespace vantorel::vectorscan

@@ -6,6 +6,7 @@
 #include "linkdata/linklistfile.h"
 #include "linkdata/search.h"
 
+#include "support/records.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -20,29 +21,11 @@ namespace vantorel {
 namespace {
 
 using namespace std::string_literals;
-using Records = std::vector<std::pair<std::string, std::string>>;
-using Titles = std::vector<std::string>;
-
-Records recordsOf(const LinkTable& table, int count) {
-    Records records;
-    for (int i = 1; i <= count; ++i)
-        records.emplace_back(table[i].Title, table[i].Address);
-    return records;
-}
-
-Titles titlesOf(const LinkTable& table, int count) {
-    Titles titles;
-    for (int i = 1; i <= count; ++i)
-        titles.push_back(table[i].Title.str());
-    return titles;
-}
-
-std::string numberedRecords(const std::string& prefix, int count) {
-    std::string bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += prefix + std::to_string(i) + "\nhttp://x/" + std::to_string(i) + "\n";
-    return bytes;
-}
+using test::numberedRecords;
+using test::Records;
+using test::recordsOf;
+using test::Titles;
+using test::titlesOf;
 
 /// 20 MiB of one byte: built where a test needs it, never as a shared constant
 /// or test parameter (each test runs in a process of its own).

@@ -24,9 +24,8 @@ TEST(InOutError, MessagesByNumber) {
 
 int openErrorCode(const std::string& path) {
     try {
-        LinkTable table;
-        LinkTable::Fill fill(table);
-        ReadDataFile(path, fill);
+        TextArena arena;
+        ReadDataFile(path, arena);
     } catch (const InOutError& error) {
         return error.code();
     }

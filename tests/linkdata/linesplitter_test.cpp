@@ -21,9 +21,8 @@ struct LineCase {
 
 /// The lines of the file at `path`, read whole and split while it is not at its end.
 std::vector<std::string> readAll(const std::string& path) {
-    LinkTable table;
-    LinkTable::Fill fill(table);
-    const std::span<char> bytes = ReadDataFile(path, fill);
+    TextArena arena;
+    const std::span<char> bytes = ReadDataFile(path, arena);
     LineSplitter lines(bytes.data(), bytes.size());
     std::vector<std::string> texts;
     while (!lines.atEnd())
@@ -98,11 +97,22 @@ TEST(DataFile, ReadsLongLinesWhole) {
               (std::vector<std::string>{longLine, std::string(300, 'y')}));
 }
 
-TEST(DataFile, CrLfAt256KibIsOneLineEnd) {
-    const std::string first(256 * 1024 - 1, 'a');
+TEST(DataFile, CrAtTheEndIsNotJoinedToTheNextFilesLf) {
+    // The first file fills a whole batch of line marks (64 blocks of 64
+    // bytes) and ends in a CR; the byte after it, where the splitter may
+    // load, is the next file's LF.
     test::TempFolder folder;
-    folder.write("f.txt", first + "\r\nb");
-    EXPECT_EQ(readAll(folder.path("f.txt")), (std::vector<std::string>{first, "b"}));
+    const std::string first(64 * 64 - 1, 'a');
+    folder.write("a.txt", first + "\r");
+    folder.write("b.txt", "\nb");
+    TextArena arena;
+    const std::span<char> bytes = ReadDataFile(folder.path("a.txt"), arena);
+    ReadDataFile(folder.path("b.txt"), arena);
+    LineSplitter lines(bytes.data(), bytes.size());
+    const LineSplitter::Line line = lines.next();
+    EXPECT_EQ(line.text, first);
+    EXPECT_FALSE(line.asRead); // a lone CR
+    EXPECT_TRUE(lines.atEnd());
 }
 
 TEST(DataFile, FilesFollowOneAnotherInTheArenaUnchanged) {
@@ -111,10 +121,9 @@ TEST(DataFile, FilesFollowOneAnotherInTheArenaUnchanged) {
     test::TempFolder folder;
     folder.write("a.txt", "a\nb");
     folder.write("b.txt", std::string(63, 'c') + "\r");
-    LinkTable table;
-    LinkTable::Fill fill(table);
-    const std::span<char> first = ReadDataFile(folder.path("a.txt"), fill);
-    const std::span<char> second = ReadDataFile(folder.path("b.txt"), fill);
+    TextArena arena;
+    const std::span<char> first = ReadDataFile(folder.path("a.txt"), arena);
+    const std::span<char> second = ReadDataFile(folder.path("b.txt"), arena);
     LineSplitter lines(first.data(), first.size());
     EXPECT_EQ(lines.next().text, "a");
     EXPECT_EQ(lines.next().text, "b");
@@ -126,11 +135,10 @@ TEST(DataFile, FilesFollowOneAnotherInTheArenaUnchanged) {
 
 TEST(DataFile, MissingFileAndFolderRaiseTheirErrors) {
     test::TempFolder folder;
-    LinkTable table;
-    LinkTable::Fill fill(table);
-    EXPECT_THROW(ReadDataFile(folder.path("missing.txt"), fill), InOutError);
+    TextArena arena;
+    EXPECT_THROW(ReadDataFile(folder.path("missing.txt"), arena), InOutError);
     try {
-        ReadDataFile(folder.dir(), fill);
+        ReadDataFile(folder.dir(), arena);
         FAIL() << "a folder was read";
     } catch (const InOutError& error) {
         EXPECT_EQ(error.code(), kAccessDeniedCode);

@@ -1,6 +1,7 @@
 #include "linkdata/ioerror.h"
 #include "linkdata/linklistfile.h"
 
+#include "support/records.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,9 @@
 namespace vantorel {
 namespace {
 
-using Records = std::vector<std::pair<std::string, std::string>>;
-
-Records recordsOf(const LinkTable& table, int count) {
-    Records records;
-    for (int i = 1; i <= count; ++i)
-        records.emplace_back(table[i].Title, table[i].Address);
-    return records;
-}
+using test::numberedRecords;
+using test::Records;
+using test::recordsOf;
 
 struct ReaderCase {
     const char* name;
@@ -144,16 +140,9 @@ TEST(ReadLinkListFile, ContinuesFromTheRecordCursor) {
     EXPECT_EQ(recordsOf(state.LibraryTable, 2), (Records{{"A", "a"}, {"B", "b"}}));
 }
 
-std::string numberedRecords(int count) {
-    std::string bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += "t" + std::to_string(i) + "\nhttp://x/" + std::to_string(i) + "\n";
-    return bytes;
-}
-
 TEST(ReadLinkListFile, TableHoldsExactlyOneHundredThousandRecords) {
     test::TempFolder folder;
-    folder.write("vtsy.txt", numberedRecords(100000) + "\n-\n");
+    folder.write("vtsy.txt", numberedRecords("t", 100000) + "\n-\n");
     LinkState state;
     state.ProgramDir = folder.dir();
     LoadHomeList(state, state.HomeTable);
@@ -163,7 +152,7 @@ TEST(ReadLinkListFile, TableHoldsExactlyOneHundredThousandRecords) {
 
 TEST(ReadLinkListFile, OneRecordTooManyIsAnErrorThatKeepsWhatWasRead) {
     test::TempFolder folder;
-    folder.write("vtsy.txt", numberedRecords(100001));
+    folder.write("vtsy.txt", numberedRecords("t", 100001));
     LinkState state;
     state.ProgramDir = folder.dir();
     try {

@@ -1,4 +1,5 @@
 #include "linkdata/linkstate.h"
+#include "linkdata/tablefill.h"
 
 #include "support/arenatext.h"
 
@@ -132,17 +133,21 @@ TEST(LinkTable, SharedTextsOutliveTheirLender) {
     EXPECT_EQ(results[3].Title, "second lender");
 }
 
-// A lender's arenas take turns: only the load after next reuses the bytes
-// that a shared text views.
-TEST(LinkTable, SharedTextsAreCopiedOnlyWhenTheirBytesAreReused) {
+// A shared text views the lender's bytes while the lender's next load runs
+// (a search writes its results while the library is read) and gets a copy
+// when that load ends, since the bytes then become the lender's spare.
+TEST(LinkTable, SharedTextsAreViewsUntilTheLenderLoadsAgain) {
     LinkTable lender;
     LinkTable results;
     loadTitle(lender, 1, "shared");
     results.share(1, &LinkRecord::Title, lender, lender[1].Title);
     const char* viewed = lender[1].Title.data();
-    loadTitle(lender, 1, "next load");
     EXPECT_EQ(results[1].Title.data(), viewed);
-    loadTitle(lender, 1, "load after next");
+    {
+        LinkTable::Fill fill(lender);
+        fill.bind(1, &LinkRecord::Title, test::copyIntoArena(fill.arena(), "next load"));
+        EXPECT_EQ(results[1].Title.data(), viewed);
+    }
     EXPECT_NE(results[1].Title.data(), viewed);
     EXPECT_EQ(results[1].Title, "shared");
 }

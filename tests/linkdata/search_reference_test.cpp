@@ -113,15 +113,16 @@ std::string fileOf(std::mt19937& random, const std::vector<Record>& records, std
 }
 
 // A library file and three member files, each beginning with a skip line of
-// another length so that the 256 KiB read-block edges fall at other places of
-// the records; every keyword and pair of keywords, searched both ways, with
-// each kind of byte scan.
+// another length, so that the edges of the vector steps (16 and 32 bytes),
+// of the blocks and batches of line marks (64 bytes, 4 KiB) and each file's
+// end fall at other places of the records; every keyword and pair of
+// keywords, searched both ways, with each vector width.
 TEST(SearchReference, SelectsWhatThePlainDefinitionSelects) {
     std::mt19937 random(12);
     test::TempFolder folder;
     std::vector<Record> library;
     const char* files[] = {"vtwzk.txt", "m1.txt", "m2.txt", "m3.txt"};
-    const std::size_t leads[] = {0, 5, 33, 250 * 1024};
+    const std::size_t leads[] = {0, 5, 33, 64 * 64 - 3};
     for (std::size_t f = 0; f < std::size(files); ++f) {
         const std::vector<Record> records = makeLibrary(random, 7000);
         folder.write(files[f], fileOf(random, records, leads[f]));
@@ -156,6 +157,61 @@ TEST(SearchReference, SelectsWhatThePlainDefinitionSelects) {
         }
     });
     EXPECT_GT(selected, 40000u);
+}
+
+// Files of random pieces with lone CRs (a line compacted in place, tested
+// apart from the look-ahead), Ctrl-Zs (the rest of a file passed over), skip
+// lines and letters of both cases, over many batches of line marks. The
+// plain definition is applied to the records that loading the library reads.
+TEST(SearchReference, SelectsAsThePlainDefinitionInRandomBytes) {
+    const std::vector<std::string> pieces = {
+        "a",        "b", "A", "B",    "ab", "Ab", "\xA3\xC1", "\xA3\xE1",
+        "\xD0\xC2", " ", "-", "\r\n", "\n", "\r", "\xC1",     "\xA3"};
+    const std::vector<std::string> keywords = {"a",        "B",        "ab",       "bA",
+                                               "\xA3\xE1", "\xA3\xC1", "\xD0\xC2", "\xC1"};
+    std::mt19937 random(7);
+    const auto randomText = [&](std::size_t size) {
+        std::string text;
+        while (text.size() < size) {
+            // Short lines, mostly; now and then a Ctrl-Z.
+            text += random() % 3000 == 0 ? std::string("\x1A") : pieces[random() % pieces.size()];
+            if (random() % 6 == 0)
+                text += "\r\n";
+        }
+        return text;
+    };
+    std::size_t selected = 0; // over all cases, so that no comparison is of empty lists only
+    for (int round = 0; round < 2; ++round) {
+        test::TempFolder folder;
+        folder.write("vtwzk.txt", randomText(100 * 1024));
+        folder.write("vtml.txt", "m\n");
+        folder.write("m.txt", randomText(200 * 1024));
+        LinkState loaded;
+        loaded.ProgramDir = folder.dir();
+        LoadCatalog(loaded);
+        LoadLibrary(loaded);
+        ASSERT_GT(loaded.ListCount, 1000);
+        std::vector<Record> library;
+        for (int i = 1; i <= loaded.ListCount; ++i)
+            library.push_back(
+                {loaded.LibraryTable[i].Title.str(), loaded.LibraryTable[i].Address.str()});
+        test::forEachScanKind([&] {
+            for (std::size_t k = 0; k < keywords.size(); ++k) {
+                const std::string& first = keywords[k];
+                const std::string second = round % 2 ? keywords[(k + 3) % keywords.size()] : "";
+                const std::vector<std::string> expected = plainSelection(library, first, second);
+                selected += expected.size();
+                LinkState searched;
+                searched.ProgramDir = folder.dir();
+                SearchLibrary(searched, first, second);
+                EXPECT_EQ(differenceFrom(searched, expected), "") << round << " " << k;
+                SelectByKeywords(loaded, first, second);
+                EXPECT_EQ(differenceFrom(loaded, expected), "") << round << " " << k;
+                loaded.ListCount = static_cast<int>(library.size());
+            }
+        });
+    }
+    EXPECT_GT(selected, 5000u);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 namespace vantorel {
@@ -163,8 +162,8 @@ TEST(SelectRawTitles, AgreeWithLowerCasedTitles) {
 
 // SearchLibrary looks for a keyword through the file's bytes ahead of the
 // titles; what it finds in addresses, skip lines or across a line end must
-// not select a title, and titles put together from pieces, or standing in
-// the second block of a file, are tested all the same.
+// not select a title, and titles put together from pieces, or standing
+// across the end of the first batch of line marks, are tested all the same.
 TEST(SearchLibrary, SelectsOnlyTitlesHoldingTheKeywords) {
     const std::string news = "\xD0\xC2\xCE\xC5";
     std::string text = "quokka one\r\nhttp://quokka\r\n"
@@ -174,9 +173,9 @@ TEST(SearchLibrary, SelectsOnlyTitlesHoldingTheKeywords) {
                        "QUOKKA\rtwo\r\nhttp://b\r\n"
                        "x quok\r\nka://";
     text += news + "\r\n";
-    // A skip line up to 5 bytes before the end of the 256 KiB block, so that
-    // the next title runs across it.
-    text += "-" + std::string(256 * 1024 - 5 - text.size() - 3, 'y') + "\r\n";
+    // A skip line up to 5 bytes before the end of the first batch of line
+    // marks (64 blocks of 64 bytes), so that the next title runs across it.
+    text += "-" + std::string(64 * 64 - 5 - text.size() - 3, 'y') + "\r\n";
     text += "big quokka\r\nhttp://e\r\n"
             "after quokka\r\nhttp://f\r\n";
     text += news + " x\r\nhttp://g\r\n";
@@ -233,58 +232,6 @@ TEST(SearchLibrary, LeavesTheStateAsItsThreeStepsDo) {
         EXPECT_EQ(state->ResultTable[5].Title, "old");
         EXPECT_EQ(state->LibraryTable[4].Title, "alp");
     }
-}
-
-// The search tests titles as the files are read, looking ahead through each
-// block; the three steps test the stored titles one by one. Over files of
-// random bytes that cross the block size, with stray CRs, Ctrl-Zs, skip
-// lines and letters whose case differs, the two must select the same records.
-TEST(SearchLibrary, AgreesWithItsThreeStepsOnRandomFiles) {
-    // Letters in both cases, a full-width letter in both cases ("Ａ", "ａ"),
-    // a Chinese character ("新"), and bytes that make lines and skip lines.
-    const std::vector<std::string> pieces = {
-        "a",        "b", "A", "B",    "ab", "Ab", "\xA3\xC1", "\xA3\xE1",
-        "\xD0\xC2", " ", "-", "\r\n", "\n", "\r", "\xC1",     "\xA3"};
-    const std::vector<std::string> keywords = {"a",        "B", "ab",       "bA",  "\xA3\xE1",
-                                               "\xA3\xC1", "a", "\xD0\xC2", "\xC1"};
-    std::mt19937 random(7);
-    const auto randomText = [&](std::size_t size) {
-        std::string text;
-        while (text.size() < size) {
-            // Short lines, mostly; now and then a Ctrl-Z.
-            text += random() % 3000 == 0 ? std::string("\x1A") : pieces[random() % pieces.size()];
-            if (random() % 6 == 0)
-                text += "\r\n";
-        }
-        return text;
-    };
-    int selected = 0; // over all cases, so that the comparison is not of empty lists
-    for (int round = 0; round < 4; ++round) {
-        test::TempFolder folder;
-        folder.write("vtwzk.txt", randomText(300 * 1024));
-        folder.write("vtml.txt", "m\n");
-        folder.write("m.txt", randomText(600 * 1024));
-        for (std::size_t k = 0; k < keywords.size(); ++k) {
-            const std::string& first = keywords[k];
-            const std::string second = round % 2 ? keywords[(k + 3) % keywords.size()] : "";
-            LinkState searched;
-            LinkState stepped;
-            searched.ProgramDir = stepped.ProgramDir = folder.dir();
-            SearchLibrary(searched, first, second);
-            LoadCatalog(stepped);
-            LoadLibrary(stepped);
-            ASSERT_GT(stepped.ListCount, 1000);
-            SelectByKeywords(stepped, first, second);
-            ASSERT_EQ(searched.ListCount, stepped.ListCount) << round << " " << first;
-            selected += searched.ListCount;
-            for (int i = 1; i <= searched.ListCount; ++i) {
-                ASSERT_EQ(searched.ResultTable[i].Title, stepped.ResultTable[i].Title)
-                    << round << " " << first << " " << i;
-                ASSERT_EQ(searched.ResultTable[i].Address, stepped.ResultTable[i].Address);
-            }
-        }
-    }
-    EXPECT_GT(selected, 10000);
 }
 
 } // namespace

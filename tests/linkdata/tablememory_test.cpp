@@ -1,8 +1,8 @@
 // What a table's texts keep across loads: the bytes of each load are reused
 // by the load after next, texts that a shorter load did not overwrite stay
 // as they were, results never view bytes that a later load reuses (nor
-// bytes of a table that is gone), and an
-// unusually large load's memory goes back once later loads need far less.
+// bytes of a table that is gone), and the memory held stays within a small
+// factor of the texts that are live, whatever the order of loads and sets.
 
 #include "linkdata/linklistfile.h"
 #include "linkdata/search.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace vantorel {
@@ -23,6 +24,28 @@ std::string numbered(const std::string& prefix, int from, int to) {
             prefix + std::to_string(i) + "\n" + prefix + "-address-" + std::to_string(i) + "\n";
     return bytes;
 }
+
+/// Bytes of the distinct texts of `table` that are not empty: what it must
+/// keep, at the least. Texts that view the same bytes count once.
+std::size_t liveBytes(const LinkTable& table) {
+    std::size_t live = 0;
+    const char* last = nullptr;
+    for (int index = 1; index <= LinkTable::kLastIndex; ++index)
+        for (const auto field : {&LinkRecord::Title, &LinkRecord::Address}) {
+            const LinkText& text = table[index].*field;
+            if (!text.empty() && text.data() != last)
+                live += text.size();
+            last = text.data();
+        }
+    return live;
+}
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+/// Held memory is within this factor of the live texts, give or take a few
+/// pages per chunk and what a store tolerates before it compacts.
+constexpr std::size_t kHeldFactor = 3;
+constexpr std::size_t kHeldSlack = 256 * 1024;
 
 class TableMemory : public ::testing::Test {
 protected:
@@ -93,6 +116,59 @@ TEST_F(TableMemory, ResultsOfTextsSetOneByOneAreCopies) {
     state.LibraryTable.set(1, &LinkRecord::Title, "a");
     EXPECT_EQ(state.ResultTable[1].Title, "about this program");
     EXPECT_EQ(state.ResultTable[1].Address, "https://example.org/");
+}
+
+// A copy of a small text that survives (record 3 above later counts) must
+// not keep the memory of a large one copied beside it and overwritten since.
+TEST_F(TableMemory, ASmallSurvivingCopyKeepsNoLargeTextAlive) {
+    loadHome("t1\n" + std::string(3 * kMiB, 'x') + "\nt2\na2\nt3\na3\n");
+    loadHome(numbered("s", 1, 1)); // records 2 and 3 are copied out
+    loadHome(numbered("s", 1, 2)); // record 2 is overwritten
+    for (int round = 0; round < 3; ++round)
+        loadHome(numbered("s", 1, 1));
+    EXPECT_EQ(state.LibraryTable[3].Title, "t3");
+    EXPECT_LE(state.LibraryTable.heldBytes(),
+              kHeldFactor * liveBytes(state.LibraryTable) + kHeldSlack);
+}
+
+// Texts set one by one, each larger than the last, next to a small one that
+// stays: the blocks given up are not kept beside the live ones.
+TEST_F(TableMemory, GrowingTextsSetOneByOneKeepLittleMore) {
+    LinkTable& table = state.ResultTable;
+    table.set(1, &LinkRecord::Title, "stay");
+    for (std::size_t mib = 1; mib <= 5; ++mib) {
+        table.set(2, &LinkRecord::Title, std::string(mib * kMiB, 'y'));
+        EXPECT_LE(table.heldBytes(), kHeldFactor * liveBytes(table) + kHeldSlack) << mib;
+    }
+    table.set(2, &LinkRecord::Title, "small");
+    EXPECT_LE(table.heldBytes(), kHeldFactor * liveBytes(table) + kHeldSlack);
+    EXPECT_EQ(table[1].Title, "stay");
+}
+
+// Searches, library loads of changing sizes and home loads in a random
+// order: the results, copied as the library's bytes are reused, and the
+// library's own copies stay within the bound after every step.
+TEST_F(TableMemory, RandomLoadsAndSearchesKeepHeldMemoryNearTheLiveTexts) {
+    std::mt19937 random(22);
+    for (int step = 0; step < 60; ++step) {
+        const int records = std::uniform_int_distribution<int>(1, 400)(random);
+        const std::string padding(std::uniform_int_distribution<std::size_t>(0, 3000)(random), 'p');
+        switch (random() % 3) {
+        case 0:
+            folder.write("vtwzk.txt", numbered("lib" + padding, 1, records));
+            SearchLibrary(state, "LIB", std::to_string(random() % 10));
+            break;
+        case 1:
+            loadHome(numbered("home" + padding, 1, records));
+            break;
+        default:
+            state.ResultTable.set(std::uniform_int_distribution<int>(1, 500)(random),
+                                  &LinkRecord::Address, padding);
+        }
+        for (const LinkTable* table : {&state.LibraryTable, &state.ResultTable})
+            ASSERT_LE(table->heldBytes(), kHeldFactor * liveBytes(*table) + kHeldSlack)
+                << "step " << step << (table == &state.ResultTable ? ", results" : ", library");
+    }
 }
 
 TEST_F(TableMemory, AnUnusuallyLargeLoadGivesItsMemoryBack) {

@@ -6,6 +6,7 @@
 #include "linkdata/linklistfile.h"
 #include "linkdata/search.h"
 
+#include "support/records.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,10 @@
 namespace vantorel {
 namespace {
 
-using Records = std::vector<std::pair<std::string, std::string>>;
+using test::Records;
+using test::recordsOf;
 
 const std::string kBom = "\xEF\xBB\xBF";
-
-Records recordsOf(const LinkTable& table, int count) {
-    Records records;
-    for (int i = 1; i <= count; ++i)
-        records.emplace_back(table[i].Title, table[i].Address);
-    return records;
-}
 
 /// Code page 936 bytes of UTF-8 text.
 std::string gbk(const std::string& utf8) {
@@ -59,8 +54,9 @@ const Records kLinksRead = {{"新闻 Video 首页", "http://news.example/"},
                             {"ＡＢＣ 体育", "http://sport.example/"},
                             {"Plain Latin", "http://latin.example/体育"}};
 
-/// The same list behind so many records that the file is larger than the
-/// reader's 256 KiB block.
+/// The same list behind so many records that the file runs over a hundred
+/// batches of line marks (4 KiB each) and the look-ahead of a search finds
+/// its places far from the title it stands at.
 std::string longLinks() {
     std::string text;
     for (int i = 0; i < 12000; ++i)
@@ -101,8 +97,8 @@ protected:
 };
 
 TEST_F(SavedAsUtf8, SameRecordsAndResultsAsCodePage936) {
-    const std::pair<const char*, std::string> texts[] = {{"short", kLinks},
-                                                         {"longer than a block", longLinks()}};
+    const std::pair<const char*, std::string> texts[] = {
+        {"short", kLinks}, {"over many batches of line marks", longLinks()}};
     const std::string keywords[] = {"新闻", "video", "ａｂｃ", "体育", "Latin", "长标题 11999"};
     for (const auto& [length, text] : texts) {
         Records firstRead;

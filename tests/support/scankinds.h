@@ -6,12 +6,12 @@
 
 namespace vantorel::test {
 
-/// Runs `body` with the AVX2 byte scans (where the processor has them) and
-/// again with the SSE2 ones, then leaves the default on.
+/// Runs `body` with the 32-byte vector steps (where the processor has AVX2)
+/// and again with the 16-byte ones, then leaves the default on.
 template <typename Body> void forEachScanKind(Body&& body) {
     for (const bool avx2 : {true, false}) {
         vectorscan::setAvx2(avx2);
-        SCOPED_TRACE(vectorscan::useAvx2() ? "AVX2 scans" : "SSE2 scans");
+        SCOPED_TRACE(vectorscan::width() == 32 ? "32-byte steps" : "16-byte steps");
         body();
     }
     vectorscan::setAvx2(true);

@@ -1,0 +1,67 @@
+#pragma once
+
+// The storage side of LinkTable, for the readers that load tables (and for
+// tests): the memory behind the texts and the Fill that loads them. The
+// window's code includes linkrecord.h only.
+
+#include "linkrecord.h"
+#include "pagememory.h"
+#include "textarena.h"
+#include "textstore.h"
+
+#include <cassert>
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace vantorel {
+
+struct LinkTable::Memory {
+    Memory();
+
+    PageReservation entries; ///< entries 0..kLastIndex
+    TextStore texts;         ///< the copies
+    TextArena arenas[2];     ///< the current arena and the spare
+};
+
+/// One load into the table, from its start to its end (also by an
+/// exception). Fills nest: a Fill made while another one of the same table
+/// is open is part of it.
+class LinkTable::Fill {
+public:
+    explicit Fill(LinkTable& table);
+    ~Fill();
+    Fill(const Fill&) = delete;
+    Fill& operator=(const Fill&) = delete;
+
+    /// Where the load puts its bytes; the first call of a load makes the
+    /// spare arena the load's, forgetting what it held.
+    TextArena& arena();
+
+    /// Makes text `field` of entry `index` (0..kLastIndex) view `bytes`,
+    /// which lie in arena() or are empty. Throws std::length_error for more
+    /// than TextStore::kLongestText bytes, leaving the text as it was.
+    void bind(int index, Field field, std::string_view bytes) {
+        Memory& memory = *table_.memory_;
+        assert(bytes.empty() ||
+               (table_.switched_ && memory.arenas[table_.current_].holds(bytes.data())));
+        if (bytes.size() > TextStore::kLongestText)
+            throw std::length_error("Line too long");
+        LinkText& text = table_.entry(index).*field;
+        memory.texts.letGo(text);
+        text.data_ = bytes.data();
+        text.size_ = static_cast<std::uint32_t>(bytes.size());
+    }
+
+    /// Entry `index` has all its texts written by this load.
+    void complete(int index) {
+        if (index == table_.writtenBelow_)
+            ++table_.writtenBelow_;
+    }
+
+private:
+    LinkTable& table_;
+    bool outermost_;
+};
+
+} // namespace vantorel
