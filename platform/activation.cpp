@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <xcb/xcb.h>
 
@@ -31,20 +32,32 @@ void activateOnWayland(QWidget& window, const QByteArray& activationToken) {
     // compositor for a token of its own, which compositors may refuse.
     if (!activationToken.isEmpty())
         qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    // Once the window has had the keyboard, the request is answered: the user
+    // may have moved on to another window since, which showing it anew would
+    // rob of the keyboard.
+    QWindow* handle = window.windowHandle();
+    auto wasActive = std::make_shared<bool>(handle && handle->isActive());
+    QMetaObject::Connection watch;
+    if (handle)
+        watch = QObject::connect(handle, &QWindow::activeChanged, handle, [handle, wasActive] {
+            *wasActive = *wasActive || handle->isActive();
+        });
     window.raise();
     window.activateWindow();
     // Left unused (no activation protocol), the token would go on to the
     // browser that the next link starts.
     qunsetenv("XDG_ACTIVATION_TOKEN");
-    QTimer::singleShot(kActivationWaitMs, &window, [target = QPointer<QWidget>(&window)] {
-        if (!target || target->isHidden() ||
-            (target->windowHandle() && target->windowHandle()->isActive()))
-            return;
-        // Shown anew, the window comes back in the size state it had.
-        target->hide();
-        target->show();
-        target->activateWindow();
-    });
+    QTimer::singleShot(kActivationWaitMs, &window,
+                       [target = QPointer<QWidget>(&window), wasActive, watch] {
+                           QObject::disconnect(watch);
+                           if (!target || target->isHidden() || *wasActive ||
+                               (target->windowHandle() && target->windowHandle()->isActive()))
+                               return;
+                           // Shown anew, the window comes back in the size state it had.
+                           target->hide();
+                           target->show();
+                           target->activateWindow();
+                       });
 }
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {

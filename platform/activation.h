@@ -19,7 +19,8 @@ bool onWayland();
 /// busy. The window is asked to be activated; where a Wayland compositor
 /// does not activate it within a moment (one that only marks it urgent, or
 /// refuses the token), it is hidden and shown again, which compositors
-/// bring to the front as a new window.
+/// bring to the front as a new window. A window that had the keyboard at
+/// any time in that moment is left as it is.
 void activateForLaterStart(QWidget& window, const QByteArray& activationToken);
 
 } // namespace vantorel::platform

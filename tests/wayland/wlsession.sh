@@ -181,9 +181,12 @@ wl_launch() {
     while [[ -e $WL_LOG ]]; do
         WL_LOG=$WL_DIR/$name-$((++n)).log
     done
+    # Made here, not by the background redirection, so that the name is taken
+    # before the next launch looks for a free one and chown finds the file.
+    : >"$WL_LOG"
+    ((EUID != 0)) || chown "$WL_USER:" "$WL_LOG"
     _wl_spawn "$WL_LOG" env "${vars[@]}" "$@"
     WL_PID=$_wl_started
-    ((EUID != 0)) || chown "$WL_USER:" "$WL_LOG"
 }
 
 # wl_wait_exit PID [SECONDS=$WL_WAIT]: the process's exit status, 124 if it still runs.
