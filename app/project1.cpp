@@ -1,15 +1,37 @@
-// Vantorel: the program's entry. Creates the application and the main
-// window and runs the event loop until the window is closed. A start in a
-// folder whose program already runs hands over to it and ends, before any
-// window code is loaded, so that the running window comes back at once.
+// Vantorel: the program's entry, a launcher without Qt. A start in a folder
+// whose program already runs hands over to it and ends within milliseconds,
+// having loaded no window code; otherwise the window program is loaded from
+// its module and runs here (windowprogram.cpp).
 
-#include "linkdata/linkstate.h"
-#include "mainwindow/unit1.h"
-#include "platform/singleinstance.h"
+#include "app/windowprogram.h"
+#include "platform/instanceplace.h"
 #include "platform/startdecision.h"
 
-#include <QApplication>
-#include <memory>
+#include <cstdio>
+#include <dlfcn.h>
+#include <utility>
+
+namespace {
+
+/// Loads the window module and runs it; status 1 with the loader's reason
+/// on standard error when it cannot be loaded.
+int loadAndRunWindowProgram(int argc, char* argv[], const std::string& programDir,
+                            vantorel::platform::StartDecision&& start) {
+    // A bare name: the dynamic loader looks in the launcher's run path, the
+    // build folder or the install folder (and beside the program).
+    void* module = ::dlopen(vantorel::kWindowModuleFile, RTLD_NOW | RTLD_LOCAL);
+    void* entry = module ? ::dlsym(module, vantorel::kWindowProgramSymbol) : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "vantorel: cannot load the window program: %s\n", ::dlerror());
+        return 1;
+    }
+    // The module stays loaded until the process ends: Qt's objects and
+    // handlers registered at exit live in it.
+    return reinterpret_cast<vantorel::RunWindowProgram>(entry)(argc, argv, programDir,
+                                                               std::move(start));
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // The program's real folder: links to the program file are followed.
@@ -25,22 +47,5 @@ int main(int argc, char* argv[]) {
     case vantorel::platform::StartDecision::Kind::RunAlone:
         break;
     }
-
-    QApplication application(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    vantorel::platform::SingleInstance instance(std::move(start));
-
-    auto state = std::make_unique<vantorel::LinkState>();
-    vantorel::TForm1 form(*state, programDir + "/");
-    QObject::connect(&instance, &vantorel::platform::SingleInstance::showRequested, &form,
-                     &vantorel::TForm1::BringToFront);
-    // The window may hide into the tray, so the program ends when the
-    // window is closed rather than when no window is left on screen.
-    QObject::connect(&form, &vantorel::TForm1::closed, &application, &QApplication::quit);
-    form.showMaximized();
-    // The desktop's activation token was for this start's own window; the
-    // programs this one opens links with must not reuse it.
-    qunsetenv("XDG_ACTIVATION_TOKEN");
-    qunsetenv("DESKTOP_STARTUP_ID");
-    return application.exec();
+    return loadAndRunWindowProgram(argc, argv, programDir, std::move(start));
 }

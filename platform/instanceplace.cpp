@@ -1,10 +1,11 @@
 #include "instanceplace.h"
 
-#include <QCryptographicHash>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <nettle/sha2.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,12 +18,21 @@ namespace {
 // A socket's path must fit sockaddr_un's sun_path with its closing NUL.
 constexpr std::size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
-std::string hexHash(const std::string& text, qsizetype digits) {
-    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)
-        .toHex()
-        .left(digits)
-        .toStdString();
+/// The first `digits` hexadecimal digits of the SHA-256 of `text`.
+std::string hexHash(const std::string& text, std::size_t digits) {
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
+    uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_digest(&context, sizeof digest, digest);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (const uint8_t byte : digest) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 15];
+    }
+    hex.resize(std::min(digits, hex.size()));
+    return hex;
 }
 
 std::string realFolder(const std::string& dir) {

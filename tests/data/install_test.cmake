@@ -28,7 +28,7 @@ function(expect_file path content what)
 endfunction()
 
 install_build()
-foreach(installed lib/vantorel/vantorel lib/vantorel/vtsy.txt lib/vantorel/vtwzk.txt
+foreach(installed lib/vantorel/vantorel lib/vantorel/libvantorel-window.so lib/vantorel/vtsy.txt lib/vantorel/vtwzk.txt
         lib/vantorel/vtml.txt lib/vantorel/dev.txt lib/vantorel/news.txt
         share/applications/vantorel.desktop share/icons/hicolor/48x48/apps/vantorel.png)
     if(NOT EXISTS "${prefix}/${installed}")

@@ -149,6 +149,10 @@ void SingleInstanceTest::nameFollowsTheRealFolder() {
     QCOMPARE(QFileInfo(name).absolutePath(),
              QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR")).absoluteFilePath());
     QVERIFY(QFileInfo(name).fileName().startsWith(QStringLiteral("vantorel-%1-").arg(::getuid())));
+    // The folder's SHA-256, as earlier versions named it: a start finds a
+    // program of an earlier version still running.
+    QCOMPARE(QFileInfo(SingleInstance::serverName(QStringLiteral("/"))).fileName(),
+             QStringLiteral("vantorel-%1-8a5edab282632443").arg(::getuid()));
 }
 
 void SingleInstanceTest::socketIsTheUsersAlone() {
