@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Start-up as a user sees it under X11 (Xvfb with openbox), in alternating
 # rounds: a bare maximized Qt window's start to its window mapped
-# (vantorel-barewindow), Vantorel's cold start with the sample data to its
+# (vantorel-barewindow), the same window with one line of text (the floor for
+# a window that shows text: fonts), Vantorel's cold start with the sample data to its
 # window mapped, and a second start while the window is open behind another
 # one, to the running window active again. Prints the medians and the
 # quartiles as Markdown tables, with each round's ratios to the bare window.
 #
 #   bench/startup_compare.sh [BUILD_DIR]
+#   AGAINST=OTHER_BUILD_DIR bench/startup_compare.sh [BUILD_DIR]
 #
 # Without BUILD_DIR a Release tree is configured and built in build-bench/.
 # ROUNDS (default 21) rounds, each timing the three once in a rotating order.
+# With AGAINST, each round also times a cold start of that build's program,
+# and the cold starts are compared pair by pair (an A/B of two versions).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,6 +41,11 @@ for folder in running cold; do
     mkdir -p "$work/$folder"
     cp "$build/app/vantorel" "$root"/data/*.txt "$work/$folder/"
 done
+if [[ -n ${AGAINST:-} ]]; then
+    [[ -x $AGAINST/app/vantorel ]] || fail "$AGAINST/app/vantorel is missing"
+    mkdir -p "$work/against"
+    cp "$AGAINST/app/vantorel" "$root"/data/*.txt "$work/against/"
+fi
 
 main_title='^Vantorel2013预览版$'
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
@@ -50,7 +59,9 @@ sleep 1
 times=$work/times
 mkdir "$times"
 time_bare() { "$maptime" --map "$bare" >>"$times/bare"; }
+time_text() { "$maptime" --map "$bare" --text >>"$times/text"; }
 time_cold() { "$maptime" --map "$work/cold/vantorel" >>"$times/cold"; }
+time_against() { "$maptime" --map "$work/against/vantorel" >>"$times/against"; }
 time_summon() {
     _xs_x xdotool windowactivate --sync "$cover" >/dev/null 2>&1 || true
     xs_wait_until 5 eval '[[ $(active_window) == "$cover" ]]' || fail "the cover is not active"
@@ -59,12 +70,13 @@ time_summon() {
     [[ ${figures##* } == 0 ]] || fail "a second start ended with status ${figures##* }"
     echo "$figures" >>"$times/summon"
 }
-order=(time_bare time_cold time_summon)
+order=(time_bare time_text time_cold time_summon)
+[[ -z ${AGAINST:-} ]] || order+=(time_against)
 for ((round = 0; round < rounds; ++round)); do
-    for ((i = 0; i < 3; ++i)); do
+    for ((i = 0; i < ${#order[@]}; ++i)); do
         xs_settle 5 || true
         sleep 0.3
-        "${order[(round + i) % 3]}"
+        "${order[(round + i) % ${#order[@]}]}"
     done
 done
 kill "$cover_pid" 2>/dev/null || true
@@ -75,12 +87,13 @@ stats() {
     awk -v c="$2" '$c >= 0 { print $c }' "$1" | sort -g | awk -v d="${3:-1}" '{ v[NR] = $1 }
         END { f = "%." d "f (%." d "f-%." d "f)"; printf f, v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
 }
-if awk '$1 < 0 { bad = 1 } END { exit !bad }' "$times/bare" "$times/cold" "$times/summon"; then
+if awk '$1 < 0 { bad = 1 } END { exit !bad }' "$times/bare" "$times/text" "$times/cold" "$times/summon"; then
     fail "a window was not seen within 10 s"
 fi
 echo "| $rounds rounds, ms from start: median (quartiles) | mapped | active |"
 echo "|---|---:|---:|"
 echo "| bare Qt window | $(stats "$times/bare" 1) | $(stats "$times/bare" 2) |"
+echo "| bare Qt window with one line of Chinese text | $(stats "$times/text" 1) | $(stats "$times/text" 2) |"
 echo "| Vantorel, cold start, sample data | $(stats "$times/cold" 1) | $(stats "$times/cold" 2) |"
 echo "| second start: running window active again | - | $(stats "$times/summon" 1) |"
 echo "| second start: its process ended | - | $(stats "$times/summon" 2) |"
@@ -89,5 +102,15 @@ ratios() { paste "$times/bare" "$1" | awk -v c="$2" '{ print $(2 + c) / $1 }' >"
 echo
 echo "| ratio to the bare window mapped, per round: median (quartiles) | |"
 echo "|---|---:|"
+echo "| bare window with one line of text, mapped (the floor for any window with text) | $(ratios "$times/text" 1) |"
 echo "| cold start, mapped | $(ratios "$times/cold" 1) |"
 echo "| second start, running window active again | $(ratios "$times/summon" 1) |"
+paste "$times/text" "$times/cold" | awk '{ print $3 / $1 }' >"$times/overtext"
+echo "| cold start, mapped, against the window with one line of text | $(stats "$times/overtext" 1 2) |"
+if [[ -n ${AGAINST:-} ]]; then
+    paste "$times/against" "$times/cold" | awk '$1 > 0 && $3 > 0 { print $3 / $1 }' >"$times/ab"
+    echo
+    echo "| cold start to mapped, this build / $AGAINST, per round: median (quartiles) | $(stats "$times/ab" 1 2) |"
+    echo "|---|---:|"
+    echo "| $AGAINST cold start, mapped, ms | $(stats "$times/against" 1) |"
+fi

@@ -9,11 +9,14 @@
 #include "floorwork.h"
 #include "librarygen.h"
 
+#include "codepage/cp936.h"
 #include "linkdata/search.h"
 #include "mainwindow/unit1.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -175,6 +178,38 @@ void BM_WalkToTheEnd(benchmark::State& bench) {
     }
 }
 
+void BM_TextsDrawnAlone(benchmark::State& bench) {
+    // The floor under the walk's memory: every title and address of the same
+    // results drawn once in the rows' font into an image the window's size,
+    // with no label at all. What that adds is Qt's glyph cache and the font's
+    // data, which any view that shows these texts pays. Run it in a process
+    // of its own (--benchmark_filter), as the walk, so that neither finds the
+    // other's glyphs cached.
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        ShownWindow window;
+        toFirstRow(window);
+        const auto* row = window.form.clientArea()->findChild<platform::TLabel*>();
+        QImage page(window.form.size(), QImage::Format_RGB32);
+        page.fill(Qt::white); // counted before, as the window's own pixels are
+        QPainter painter(&page);
+        painter.setFont(row->font());
+        const double tenRows = residentKiB();
+        const LinkTable& results = window.state.ResultTable;
+        bench.ResumeTiming();
+        for (int record = 0; record < window.state.ListCount; ++record) {
+            for (std::string_view text : {std::string_view(results[record].Title),
+                                          std::string_view(results[record].Address)})
+                painter.drawText(QPoint(8, 40), QString::fromStdString(cp936::toUtf8(text)));
+        }
+        bench.PauseTiming();
+        painter.end();
+        bench.counters["rss_ten_rows_KiB"] = tenRows;
+        bench.counters["rss_after_the_texts_KiB"] = residentKiB();
+        bench.ResumeTiming();
+    }
+}
+
 void BM_ListBuildAndDraw(benchmark::State& bench) {
     // The view's share of Enter-to-list: ten rows of the same results
     // cleared, built and drawn again, without the search.
@@ -210,6 +245,7 @@ BENCHMARK_CAPTURE(BM_EnterToListOf, 10_results, "office bank")->Unit(benchmark::
 BENCHMARK(BM_ListBuildAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TextsDrawnAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FloorInProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorMarksInProcess)->Unit(benchmark::kMillisecond);
 
