@@ -28,17 +28,10 @@ int main(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--mix") {
-            const std::string mix = argv[i + 1];
-            if (mix == "mixed")
-                options.mix = vantorel::bench::TitleMix::Mixed;
-            else if (mix == "long")
-                options.mix = vantorel::bench::TitleMix::LongTitles;
-            else if (mix == "chinese")
-                options.mix = vantorel::bench::TitleMix::MostlyChinese;
-            else if (mix == "latin")
-                options.mix = vantorel::bench::TitleMix::MostlyLatin;
-            else
+            const auto mix = vantorel::bench::mixNamed(argv[i + 1]);
+            if (!mix)
                 return usage(argv[0]);
+            options.mix = *mix;
             continue;
         }
         char* end = nullptr;

@@ -287,4 +287,16 @@ LibraryFacts WriteLibrary(const std::string& dir, const LibraryOptions& options)
     return facts;
 }
 
+std::optional<TitleMix> mixNamed(std::string_view name) {
+    if (name == "mixed")
+        return TitleMix::Mixed;
+    if (name == "long")
+        return TitleMix::LongTitles;
+    if (name == "chinese")
+        return TitleMix::MostlyChinese;
+    if (name == "latin")
+        return TitleMix::MostlyLatin;
+    return std::nullopt;
+}
+
 } // namespace vantorel::bench

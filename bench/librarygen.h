@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantorel::bench {
 
@@ -18,6 +20,9 @@ enum class TitleMix {
     MostlyChinese, ///< 10 to 80 bytes, nine pieces in ten Chinese characters
     MostlyLatin,   ///< 10 to 80 bytes, one piece in ten Chinese characters
 };
+
+/// The mix named `name` on command lines: mixed, long, chinese or latin.
+std::optional<TitleMix> mixNamed(std::string_view name);
 
 /// What to generate.
 struct LibraryOptions {

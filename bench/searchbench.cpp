@@ -1,5 +1,7 @@
 // In-process benchmarks of the search path (catalog, library, selection) and
-// of loading the home list, over a generated library in a temporary folder.
+// of loading the home list, over a generated library in a temporary folder
+// (titles of the mix VANTOREL_BENCH_MIX: mixed, long, chinese or latin;
+// default mixed).
 
 #include "librarygen.h"
 
@@ -75,7 +77,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     gLibraryDir = pattern + "/";
-    gFacts = bench::WriteLibrary(gLibraryDir, {});
+    bench::LibraryOptions options;
+    if (const char* mix = std::getenv("VANTOREL_BENCH_MIX")) {
+        const auto named = bench::mixNamed(mix);
+        if (!named) {
+            std::fprintf(stderr, "VANTOREL_BENCH_MIX: no mix named %s\n", mix);
+            return 1;
+        }
+        options.mix = *named;
+    }
+    gFacts = bench::WriteLibrary(gLibraryDir, options);
     benchmark::AddCustomContext("library", std::to_string(gFacts.records) + " records, " +
                                                std::to_string(gFacts.bytes) + " bytes");
     benchmark::RunSpecifiedBenchmarks();
