@@ -55,8 +55,8 @@ void LinkTable::createUpTo(int index) {
     // memory from the system and is never given back, so entries not
     // created yet read as zeros, which is an empty record. A LinkRecord is
     // an implicit-lifetime type: the entries exist in the mapped memory as
-    // in memory from an allocator. (Writing those zeros over again cost a
-    // search 3.6 % of its time.)
+    // in memory from an allocator. (Writing those zeros over again costs a
+    // search 2 to 8 % of its processor time.)
     created_ = index + 1;
 }
 
