@@ -151,8 +151,10 @@ void TForm1::ShowList(const LinkTable& table) {
     shownLeft_ = Edit1->x();
     shownRecords_ = std::max(state_.ListCount, 0);
     LabelSlots.assign(2 * static_cast<size_t>(shownRecords_) + 1, nullptr);
-    // The rows that fit the window as the list starts, and the first ten in
+    // A new list is seen from its top, wherever the one before was
+    // scrolled to: the rows that fit the window there, and the first ten in
     // any case; those further down come as the list scrolls.
+    scrollClientToTop();
     const QRect top(0, 0, 1, visibleClientRect().height());
     const int atOnce = std::max(recordsSeen(top).second + kBuildMargin, kFirstRecords);
     buildRecords(1, std::min(atOnce, shownRecords_));

@@ -114,6 +114,10 @@ void TForm::ensureVisibleVertically(const QRect& bounds) {
     scroll_->ensureVisible(-client_->x(), bounds.center().y(), 0, bounds.height() / 2 + 1);
 }
 
+void TForm::scrollClientToTop() {
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
 void TForm::reserveClientHeight(int height) {
     reservedHeight_ = height;
     updateScrollRange();

@@ -60,6 +60,8 @@ public:
     void ensureVisibleVertically(const QWidget* control);
     /// The same for `bounds` in client coordinates, where nothing may be yet.
     void ensureVisibleVertically(const QRect& bounds);
+    /// Scrolls the client area back to its top; the horizontal position stays.
+    void scrollClientToTop();
 
     /// Keeps the client area at least `height` pixels high, for content that
     /// is placed only as it comes into view; 0 for none.

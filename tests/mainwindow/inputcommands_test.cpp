@@ -279,6 +279,11 @@ void InputCommandsTest::moreThanTenMatchesShowThemAll() {
     QTRY_VERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
     QCOMPARE(fixture->captions().last(), QStringLiteral("http://match/12"));
+    // A new list is seen from its first record, wherever the one before
+    // was scrolled to.
+    command("MATCH");
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
     command("3");
     QVERIFY(fixture->listLabels().empty());
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Vantorel in a real window under Xvfb, with openbox and the trayer tray
 # host: the window's look, opening a link into the tray and back, minimizing
-# into the tray, keywords typed into the running program, and minimizing
-# where there is no tray.
+# into the tray, keywords typed into the running program, a list longer than
+# the window reached by keyboard and wheel, and minimizing where there is no
+# tray.
 # Usage: window_test.sh VANTOREL_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,8 +25,10 @@ cp "$program" "$app/vantorel"
 cp937() { iconv -f UTF-8 -t CP936 >"$app/$1"; }
 printf 'Debian 官方网站\nwww.debian.org\nQt 文档\nhttp://doc.qt.io/\n' | cp937 vtsy.txt
 printf 'Qt 文档 Widgets\nhttp://doc.qt.io/qt-6/qtwidgets-index.html\nCMake 手册\r\nhttp://cmake.org/\r\n' | cp937 vtwzk.txt
-printf 'news\n' | cp937 vtml.txt
+printf 'news\nlong\n' | cp937 vtml.txt
 printf '中文 新闻\nhttp://news.example.cn/\n' | cp937 news.txt
+# A list four times as long as the window holds.
+for i in $(seq 1 40); do printf '长列表 %d\r\nhttp://long.example/%d\r\n' "$i" "$i"; done | cp937 long.txt
 
 
 # ---- with a tray --------------------------------------------------------------
@@ -99,6 +102,50 @@ same "a Latin keyword finds its link whatever the case" "http://cmake.org/" "$(x
 search_and_open_first "新闻"
 same "member files of the catalog are searched" "http://news.example.cn/" "$(xs_last_opened)"
 xs_screenshot "$work/search.png" "$window"
+
+# A list longer than the window: the keyboard and the wheel reach its last
+# record, whose rows are built only as they come into view. Each way ends by
+# opening a link: the address opened tells the record reached.
+list_long() {
+    xs_key "$window" Escape ctrl+a BackSpace
+    xs_type "$window" "长列表"
+    xs_key "$window" Return
+    sleep 0.5
+}
+# reached_by KEY...: lists the long list, presses the keys, and prints the
+# number of the record whose link they opened (nothing if none was opened).
+reached_by() {
+    local before
+    before=$(xs_opened_count)
+    list_long
+    xs_key "$window" "$@"
+    if xs_wait_until 5 eval '(( $(xs_opened_count) > before ))'; then
+        local opened
+        opened=$(xs_last_opened)
+        echo "${opened##*/}"
+    fi
+    xs_wait_hidden "$window" || true
+    xs_click_tray_icon 1 || true
+    xs_wait_viewable "$window" || true
+}
+same "Ctrl+End reaches the last record of 40" 40 "$(reached_by Down ctrl+End Return)"
+page_record=$(reached_by Down Next Return)
+check "Page Down moves a window's height of records (to $page_record)" \
+    test "${page_record:-0}" -gt 8 -a "${page_record:-40}" -lt 40
+before=$(xs_opened_count)
+list_long
+read -r window_x window_y _ window_height < <(xs_geometry "$window")
+_xs_x xdotool mousemove $((window_x + box_left + 400)) $((window_y + window_height / 2)) \
+    click --repeat 60 --delay 20 5
+sleep 0.5
+# Scrolled to the end, the last address line is the window's bottom line.
+xs_click_in "$window" $((box_left + 8)) $((window_height - 10))
+xs_wait_until 5 eval '(( $(xs_opened_count) > before ))' || true
+same "the wheel reaches the last record, whose link a click opens" \
+    http://long.example/40 "$(xs_last_opened)"
+xs_wait_hidden "$window" || true
+xs_click_tray_icon 1 || true
+xs_wait_viewable "$window" || true
 
 xs_close "$window"
 status=0
