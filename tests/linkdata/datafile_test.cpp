@@ -1,5 +1,6 @@
-// Reading a data file whole when its size is not what fstat said: a file
-// that grows while it is read, and one that reports no size at all.
+// Reading a data file whole when its size is not what fstat said (a file
+// that grows while it is read, one that reports no size at all), and where
+// the arena's chunk ends.
 
 #include "linkdata/datafile.h"
 
@@ -58,6 +59,30 @@ TEST(DataFile, AFileThatGrowsWhileItIsReadGivesAPrefixOfItsEnd) {
                 arena.holds(bytes.data() + bytes.size() + TextArena::kSlack - 1));
 }
 
+/// The arena's first chunk, found through holds(): its first byte and the
+/// offset of its last one.
+struct FirstChunk {
+    const char* start;
+    std::size_t last;
+};
+FirstChunk firstChunkOf(TextArena& arena) {
+    const char* start = test::copyIntoArena(arena, "x").data();
+    std::size_t inside = 0;
+    std::size_t outside = std::size_t{1} << 32;
+    while (outside - inside > 1) {
+        const std::size_t middle = (inside + outside) / 2;
+        (arena.holds(start + middle) ? inside : outside) = middle;
+    }
+    return {start, inside};
+}
+
+/// Fills the first chunk up to `room` bytes before its end (the filler's
+/// pages are never touched).
+void leaveRoom(TextArena& arena, const FirstChunk& chunk, std::size_t room) {
+    const std::size_t filler = chunk.last + 1 - 1 - room; // 1: the byte of "x"
+    arena.commit(arena.room(filler) + filler);
+}
+
 // A file whose size fstat gives as 0 (as the kernel's own files) is read by
 // doubling the room from one byte; with the arena's chunk nearly full, the
 // bytes read so far move to a new chunk on the way.
@@ -67,21 +92,41 @@ TEST(DataFile, AFileOfUnknownSizeIsReadWholeAcrossChunks) {
     if (expected.size() < 64)
         GTEST_SKIP() << path << " is too short here";
     TextArena arena;
-    // The first chunk's last byte, found through holds().
-    const char* start = test::copyIntoArena(arena, "x").data();
-    std::size_t inside = 0;
-    std::size_t outside = std::size_t{1} << 32;
-    while (outside - inside > 1) {
-        const std::size_t middle = (inside + outside) / 2;
-        (arena.holds(start + middle) ? inside : outside) = middle;
-    }
-    // Leaves 40 bytes of room in it (the filler's pages are never touched).
-    const std::size_t filler = inside - 40 - TextArena::kSlack;
-    arena.commit(arena.room(filler) + filler);
+    const FirstChunk chunk = firstChunkOf(arena);
+    leaveRoom(arena, chunk, 40 + TextArena::kSlack);
 
     const std::span<char> bytes = ReadDataFile(path, arena);
     EXPECT_EQ(std::string_view(bytes.data(), bytes.size()), expected);
-    EXPECT_FALSE(bytes.data() >= start && bytes.data() <= start + inside);
+    EXPECT_FALSE(bytes.data() >= chunk.start && bytes.data() <= chunk.start + chunk.last);
+}
+
+// A file read where the first chunk ends: it stays there when it fits with
+// the slack after it (and the one byte more that its read asks for, to see
+// the file's end), and moves whole to the next chunk otherwise; its bytes
+// and the slack lie in one chunk either way.
+TEST(DataFile, AFileAtTheEndOfAChunkLiesInOneChunkWithItsSlack) {
+    test::TempFolder folder;
+    std::string text;
+    for (int line = 0; text.size() < 1000; ++line)
+        text += "title " + std::to_string(line) + "\r\nhttp://e/" + std::to_string(line) + "\r\n";
+    folder.write("edge.txt", text);
+    const std::size_t fits = text.size() + 1 + TextArena::kSlack;
+    for (const std::size_t room :
+         {std::size_t{0}, std::size_t{1}, text.size(), fits - 1, fits, fits + 1, fits + 4096}) {
+        SCOPED_TRACE(room);
+        TextArena arena;
+        const FirstChunk chunk = firstChunkOf(arena);
+        leaveRoom(arena, chunk, room);
+        const std::span<char> bytes = ReadDataFile(folder.path("edge.txt"), arena);
+        ASSERT_EQ(std::string_view(bytes.data(), bytes.size()), text);
+        const auto inFirst = [&](const char* byte) {
+            return byte >= chunk.start && byte <= chunk.start + chunk.last;
+        };
+        const char* lastSlackByte = bytes.data() + bytes.size() + TextArena::kSlack - 1;
+        EXPECT_EQ(inFirst(bytes.data()), room >= fits);
+        EXPECT_EQ(inFirst(lastSlackByte), inFirst(bytes.data()));
+        EXPECT_TRUE(arena.holds(lastSlackByte));
+    }
 }
 
 } // namespace
