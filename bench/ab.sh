@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Paired A/B of two builds of vantorel-search: the whole process, output
-# read through a pipe (vantorel-timeit), the two runs of a round taking turns
-# at going first, and every run's count checked against the first one's.
+# Paired A/B of two builds of vantorel-search over generated libraries: for
+# each mix and keyword set, bench/pair.sh times the two whole processes in
+# turns, their output read through a pipe and compared in every round.
 #
 #   bench/ab.sh SEARCH_A SEARCH_B [MIX...]
 #
@@ -13,70 +13,45 @@
 #   mix,keyword,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,runs
 # where the ratio is the median of the rounds' B/A wall-time ratios and
 # q1/q3 its quartiles (the spread); cpu_b_over_a is the median ratio of the
-# processor times (user and system). With RAW=FILE every timed run is appended to FILE.
+# processor times (user and system). With RAW=FILE every timed round is
+# appended to FILE, after its mix and keyword set.
 set -euo pipefail
 
-[[ $# -ge 2 ]] || { sed -n '2,16p' "$0" >&2; exit 2; }
+[[ $# -ge 2 ]] || { sed -n '2,17p' "$0" >&2; exit 2; }
+root=$(cd "$(dirname "$0")/.." && pwd)
 a=$(realpath "$1")
 b=$(realpath "$2")
 shift 2
 mixes=("$@")
 [[ ${#mixes[@]} -gt 0 ]] || mixes=(mixed latin)
-runs=${RUNS:-21}
-warmup=${WARMUP:-3}
-seed=${SEED:-1}
 bench=$(dirname "$a")
-timeit=$bench/vantorel-timeit
 genlib=$bench/vantorel-genlib
-for tool in "$timeit" "$genlib" "$b"; do
+export TIMEIT=$bench/vantorel-timeit
+export WARMUP=${WARMUP:-3}
+for tool in "$TIMEIT" "$genlib" "$b"; do
     [[ -x $tool ]] || { echo "ab.sh: $tool is missing" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "ab.sh: $*" >&2; exit 1; }
-quantile() { sort -g | awk -v q="$1" '{ v[NR] = $1 } END { i = q * (NR - 1) + 1; f = int(i); print (f < NR) ? v[f] + (i - f) * (v[f + 1] - v[f]) : v[f] }'; }
-
+news=$'\xD0\xC2\xCE\xC5'
 declare -a names=(rare common chinese two)
-declare -A first=([rare]=qUOKKA [common]=video [chinese]=$'\xD0\xC2\xCE\xC5' [two]=video)
-declare -A second=([two]=$'\xD0\xC2\xCE\xC5')
+declare -A keywords=([rare]=qUOKKA [common]=video [chinese]=$news [two]="video $news")
 
 echo "mix,keyword,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,runs"
 for mix in "${mixes[@]}"; do
     lib=$work/$mix
     mkdir -p "$lib"
-    "$genlib" "$lib" --seed "$seed" --mix "$mix" >/dev/null
+    "$genlib" "$lib" --seed "${SEED:-1}" --mix "$mix" >/dev/null
     for name in "${names[@]}"; do
-        args=("$lib" "${first[$name]}")
-        [[ -n ${second[$name]:-} ]] && args+=("${second[$name]}")
-        expected=$("$a" "${args[@]}")
-        : >"$work/a"
-        : >"$work/b"
-        for ((i = 0; i < warmup + runs; ++i)); do
-            order=(a b)
-            ((i % 2)) && order=(b a)
-            for side in "${order[@]}"; do
-                program=$a
-                [[ $side == b ]] && program=$b
-                line=$("$timeit" --output "$work/out" "$program" "${args[@]}")
-                read -r got <"$work/out"
-                [[ $got == "$expected" ]] || fail "$mix $name: $side printed '$got', not $expected"
-                ((i >= warmup)) && echo "$line" >>"$work/$side"
-            done
-        done
-        if [[ -n ${RAW:-} ]]; then
-            paste -d' ' "$work/a" "$work/b" | sed "s/^/$mix $name /" >>"$RAW"
-        fi
-        ratios=$(paste -d' ' "$work/a" "$work/b" | awk '{ print $5 / $1 }')
-        cpu=$(paste -d' ' "$work/a" "$work/b" | awk '{ print $6 / $2 }' | quantile 0.5)
-        a_ms=$(cut -d' ' -f1 "$work/a" | quantile 0.5 | awk '{ printf "%.2f", $1 / 1000 }')
-        b_ms=$(cut -d' ' -f1 "$work/b" | quantile 0.5 | awk '{ printf "%.2f", $1 / 1000 }')
-        a_rss=$(cut -d' ' -f3 "$work/a" | quantile 0.5)
-        b_rss=$(cut -d' ' -f3 "$work/b" | quantile 0.5)
-        med=$(quantile 0.5 <<<"$ratios")
-        q1=$(quantile 0.25 <<<"$ratios")
-        q3=$(quantile 0.75 <<<"$ratios")
-        printf '%s,%s,%s,%s,%.3f,%.3f,%.3f,%.3f,%s,%s,%s\n' "$mix" "$name" "$a_ms" "$b_ms" "$med" "$q1" "$q3" "$cpu" \
-            "$a_rss" "$b_rss" "$runs"
+        raw=$work/raw
+        : >"$raw"
+        line=$(RAW=$raw "$root/bench/pair.sh" "${RUNS:-21}" "$a $lib ${keywords[$name]}" \
+            "$b $lib ${keywords[$name]}")
+        [[ -z ${RAW:-} ]] || sed "s/^/$mix $name /" "$raw" >>"$RAW"
+        IFS=, read -r a_wall b_wall ratio q1 q3 _ _ cpu_ratio _ _ rounds a_rss b_rss <<<"$line"
+        awk -v m="$mix" -v k="$name" -v aw="$a_wall" -v bw="$b_wall" -v r="$ratio" -v q1="$q1" \
+            -v q3="$q3" -v c="$cpu_ratio" -v ar="$a_rss" -v br="$b_rss" -v n="$rounds" \
+            'BEGIN { printf "%s,%s,%.2f,%.2f,%.3f,%.3f,%.3f,%.3f,%s,%s,%s\n", m, k, aw / 1000, bw / 1000, r, q1, q3, c, ar, br, n }'
     done
 done

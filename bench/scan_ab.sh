@@ -20,7 +20,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 news=$'\xD0\xC2\xCE\xC5'
 
-echo "library,comparison,keywords,a_wall_us,b_wall_us,wall_b_over_a,wall_q1,wall_q3,a_cpu_us,b_cpu_us,cpu_b_over_a,cpu_q1,cpu_q3,rounds"
+echo "library,comparison,keywords,a_wall_us,b_wall_us,wall_b_over_a,wall_q1,wall_q3,a_cpu_us,b_cpu_us,cpu_b_over_a,cpu_q1,cpu_q3,rounds,a_rss_kib,b_rss_kib"
 for mix in mixed latin chinese unseen; do
     lib=$work/$mix
     mkdir -p "$lib"
