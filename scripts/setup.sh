@@ -33,8 +33,9 @@ test_packages=(
     python3 libxcb1-dev
     # tests in a real Wayland session (tests/wayland/wlsession.sh):
     # a headless compositor with a tray in its bar,
-    # XWayland, typing keys, reading the compositor's tree
-    sway xwayland wtype jq
+    # XWayland, typing keys, reading the compositor's tree, and a launcher's
+    # stand-in that asks the compositor for an activation token
+    sway xwayland wtype jq libwayland-dev wayland-protocols
 )
 
 packages=("${run_packages[@]}")

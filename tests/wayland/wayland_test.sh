@@ -5,11 +5,15 @@
 # brings it back from the tray, from behind another window and from another
 # workspace; its normal size fits the screen; the tray through XWayland too;
 # without a tray host a link leaves the window on screen; the error box of a
-# missing home list.
-# Usage: wayland_test.sh VANTOREL_PROGRAM
+# missing home list. A later start passes the launcher's activation token: one
+# that the compositor made (vantorel-activation-token) activates the window at
+# once; one that it does not know leaves the fallback to show the window anew.
+# Usage: wayland_test.sh VANTOREL_PROGRAM ACTIVATION_TOKEN_TOOL
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-program=$(realpath "${1:?usage: wayland_test.sh VANTOREL_PROGRAM}")
+usage="usage: wayland_test.sh VANTOREL_PROGRAM ACTIVATION_TOKEN_TOOL"
+program=$(realpath "${1:?$usage}")
+token_tool=$(realpath "${2:?$usage}")
 source "$here/wlsession.sh"
 source "$here/../x11/checks.sh"
 
@@ -57,8 +61,9 @@ on_current_workspace() {
 # Opens the first record's link from the keyboard: the address row below the box.
 open_first_link() { wl_key Down Return; }
 # Starts the program once more; sets again_status (124 while it still runs after 10 s).
+# The token passed is $2, or one that the compositor does not know.
 start_again() {
-    wl_launch XDG_ACTIVATION_TOKEN=vantorel-test-token "$1"
+    wl_launch XDG_ACTIVATION_TOKEN="${2:-vantorel-test-token}" "$1"
     again_status=0
     wl_wait_exit "$WL_PID" 10 || again_status=$?
 }
@@ -105,6 +110,22 @@ start_again "$app/vantorel"
 same "a second start while the window is behind another ends with status 0" 0 "$again_status"
 check "and brings it to the front with the keyboard" wl_wait_until 10 focused "$pid"
 check "the other program keeps running" wl_running "$other_pid"
+
+# The same with a token that the compositor made, as a launcher passes it:
+# the window is activated with it, not hidden and shown anew (which would
+# give it a new container).
+cp "$token_tool" "$WL_DIR/activation-token"
+chmod a+rx "$WL_DIR/activation-token"
+wl_sway "[pid=$other_pid] focus"
+check "the other window has the keyboard again" wl_wait_until 10 focused "$other_pid"
+container=$(window_of "$pid" .id)
+token=$(wl_as "$WL_DIR/activation-token")
+check "the compositor gives a launcher a token" test -n "$token"
+start_again "$app/vantorel" "$token"
+same "a second start with it ends with status 0" 0 "$again_status"
+check "and brings the window to the front with the keyboard" wl_wait_until 10 focused "$pid"
+sleep 1 # past the moment when the fallback would show the window anew
+same "by activating the window the compositor knows" "$container" "$(window_of "$pid" .id)"
 
 # The window on another workspace than the one the user looks at.
 wl_sway "workspace 2"
