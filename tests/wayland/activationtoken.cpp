@@ -49,7 +49,8 @@ int main() {
     wl_registry_add_listener(registry, &kRegistryListener, &session);
     wl_display_roundtrip(display);
     if (!session.activation) {
-        std::fprintf(stderr, "vantorel-activation-token: the compositor has no xdg_activation_v1\n");
+        std::fprintf(stderr,
+                     "vantorel-activation-token: the compositor has no xdg_activation_v1\n");
         return 1;
     }
     xdg_activation_token_v1* request = xdg_activation_v1_get_activation_token(session.activation);
