@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -174,6 +175,9 @@ void BM_WalkToTheEnd(benchmark::State& bench) {
             QCoreApplication::processEvents();
         }
         bench.counters["rss_after_a_second_walk_KiB"] = residentKiB();
+        // What of that is free heap that the C library keeps, not live data.
+        ::malloc_trim(0);
+        bench.counters["rss_after_malloc_trim_KiB"] = residentKiB();
         bench.ResumeTiming();
     }
 }
@@ -206,6 +210,8 @@ void BM_TextsDrawnAlone(benchmark::State& bench) {
         painter.end();
         bench.counters["rss_ten_rows_KiB"] = tenRows;
         bench.counters["rss_after_the_texts_KiB"] = residentKiB();
+        ::malloc_trim(0);
+        bench.counters["rss_after_malloc_trim_KiB"] = residentKiB();
         bench.ResumeTiming();
     }
 }
