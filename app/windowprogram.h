@@ -12,12 +12,12 @@ namespace vantorel {
 
 /// The module's file, found through the launcher's run path.
 inline constexpr char kWindowModuleFile[] = "libvantorel-window.so";
-/// The name under which the module exports runWindowProgram.
+/// The name under which the module exports its RunWindowProgram entry.
 inline constexpr char kWindowProgramSymbol[] = "vantorelRunWindowProgram";
 
-/// Runs the window program for the folder `programDir`, whose start `start`
-/// is (Serve or RunAlone), until its window is closed; the program's exit
-/// status.
+/// Runs the window program for the folder `programDir` until its window is
+/// closed, and returns the program's exit status. `start` is the decision
+/// to run (Serve, with the folder's lock and socket, or RunAlone).
 using RunWindowProgram = int (*)(int argc, char* argv[], const std::string& programDir,
                                  platform::StartDecision&& start);
 
