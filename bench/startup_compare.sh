@@ -97,20 +97,23 @@ echo "| bare Qt window with one line of Chinese text | $(stats "$times/text" 1) 
 echo "| Vantorel, cold start, sample data | $(stats "$times/cold" 1) | $(stats "$times/cold" 2) |"
 echo "| second start: running window active again | - | $(stats "$times/summon" 1) |"
 echo "| second start: its process ended | - | $(stats "$times/summon" 2) |"
-# Each round's ratio to the bare window's map time of the same round.
-ratios() { paste "$times/bare" "$1" | awk -v c="$2" '{ print $(2 + c) / $1 }' >"$times/ratio"; stats "$times/ratio" 1 2; }
+# ratios BASE FILE COLUMN: each round's figure in COLUMN of FILE over BASE's
+# map time of the same round (rounds where either was not seen left out),
+# as the median and quartiles.
+ratios() {
+    paste "$1" "$2" | awk -v c="$3" '$1 > 0 && $(2 + c) > 0 { print $(2 + c) / $1 }' >"$times/ratio"
+    stats "$times/ratio" 1 2
+}
 echo
 echo "| ratio to the bare window mapped, per round: median (quartiles) | |"
 echo "|---|---:|"
-echo "| bare window with one line of text, mapped (the floor for any window with text) | $(ratios "$times/text" 1) |"
-echo "| cold start, mapped | $(ratios "$times/cold" 1) |"
-echo "| second start, running window active again | $(ratios "$times/summon" 1) |"
-paste "$times/text" "$times/cold" | awk '{ print $3 / $1 }' >"$times/overtext"
-echo "| cold start, mapped, against the window with one line of text | $(stats "$times/overtext" 1 2) |"
+echo "| bare window with one line of text, mapped (the floor for any window with text) | $(ratios "$times/bare" "$times/text" 1) |"
+echo "| cold start, mapped | $(ratios "$times/bare" "$times/cold" 1) |"
+echo "| second start, running window active again | $(ratios "$times/bare" "$times/summon" 1) |"
+echo "| cold start, mapped, against the window with one line of text | $(ratios "$times/text" "$times/cold" 1) |"
 if [[ -n ${AGAINST:-} ]]; then
-    paste "$times/against" "$times/cold" | awk '$1 > 0 && $3 > 0 { print $3 / $1 }' >"$times/ab"
     echo
-    echo "| cold start to mapped, this build / $AGAINST, per round: median (quartiles) | $(stats "$times/ab" 1 2) |"
+    echo "| cold start to mapped, this build / $AGAINST, per round: median (quartiles) | $(ratios "$times/against" "$times/cold" 1) |"
     echo "|---|---:|"
     echo "| $AGAINST cold start, mapped, ms | $(stats "$times/against" 1) |"
 fi

@@ -80,27 +80,36 @@ check "maximized again" xs_wait_until 5 xs_maximized "$window"
 check "not minimized" test "$(xs_wm_state "$window")" = Normal
 same "one icon at most, and none now" 0 "$(xs_tray_icon_count)"
 
-# Keywords typed into the running program: a Chinese one, then a Latin one
-# in the wrong case, each checked by opening the first link listed.
-search_and_open_first() {
-    local keyword=$1 before
+# opened_by COMMAND [ARG...]: runs COMMAND, which opens a link in the window,
+# and prints the address opened (nothing when none was); then brings the
+# window back from the tray.
+opened_by() {
+    local before
     before=$(xs_opened_count)
-    xs_key "$window" Escape
-    xs_type "$window" "$keyword"
-    xs_key "$window" Return
-    sleep 0.5
-    xs_click_in "$window" $((box_left + 8)) $(($(row_top 2) + 10))
-    xs_wait_until 5 eval '(( $(xs_opened_count) > before ))' || true
+    "$@" >/dev/null
+    if xs_wait_until 5 eval '(( $(xs_opened_count) > before ))'; then
+        xs_last_opened
+    fi
     xs_wait_hidden "$window" || true
     xs_click_tray_icon 1 || true
     xs_wait_viewable "$window" || true
 }
-search_and_open_first "文档"
-same "a Chinese keyword finds its link" "http://doc.qt.io/qt-6/qtwidgets-index.html" "$(xs_last_opened)"
-search_and_open_first "cMAKE"
-same "a Latin keyword finds its link whatever the case" "http://cmake.org/" "$(xs_last_opened)"
-search_and_open_first "新闻"
-same "member files of the catalog are searched" "http://news.example.cn/" "$(xs_last_opened)"
+
+# Keywords typed into the running program: a Chinese one, then a Latin one
+# in the wrong case, each checked by opening the first link listed.
+search_and_click_first() {
+    xs_key "$window" Escape
+    xs_type "$window" "$1"
+    xs_key "$window" Return
+    sleep 0.5
+    xs_click_in "$window" $((box_left + 8)) $(($(row_top 2) + 10))
+}
+same "a Chinese keyword finds its link" "http://doc.qt.io/qt-6/qtwidgets-index.html" \
+    "$(opened_by search_and_click_first "文档")"
+same "a Latin keyword finds its link whatever the case" "http://cmake.org/" \
+    "$(opened_by search_and_click_first "cMAKE")"
+same "member files of the catalog are searched" "http://news.example.cn/" \
+    "$(opened_by search_and_click_first "新闻")"
 xs_screenshot "$work/search.png" "$window"
 
 # A list longer than the window: the keyboard and the wheel reach its last
@@ -112,40 +121,28 @@ list_long() {
     xs_key "$window" Return
     sleep 0.5
 }
-# reached_by KEY...: lists the long list, presses the keys, and prints the
-# number of the record whose link they opened (nothing if none was opened).
-reached_by() {
-    local before
-    before=$(xs_opened_count)
+list_long_and_press() {
     list_long
     xs_key "$window" "$@"
-    if xs_wait_until 5 eval '(( $(xs_opened_count) > before ))'; then
-        local opened
-        opened=$(xs_last_opened)
-        echo "${opened##*/}"
-    fi
-    xs_wait_hidden "$window" || true
-    xs_click_tray_icon 1 || true
-    xs_wait_viewable "$window" || true
 }
-same "Ctrl+End reaches the last record of 40" 40 "$(reached_by Down ctrl+End Return)"
-page_record=$(reached_by Down Next Return)
+list_long_and_wheel_to_the_end() {
+    list_long
+    local window_x window_y window_height
+    read -r window_x window_y _ window_height < <(xs_geometry "$window")
+    _xs_x xdotool mousemove $((window_x + box_left + 400)) $((window_y + window_height / 2)) \
+        click --repeat 60 --delay 20 5
+    sleep 0.5
+    # Scrolled to the end, the last address line is the window's bottom line.
+    xs_click_in "$window" $((box_left + 8)) $((window_height - 10))
+}
+same "Ctrl+End reaches the last record of 40" http://long.example/40 \
+    "$(opened_by list_long_and_press Down ctrl+End Return)"
+page_record=$(opened_by list_long_and_press Down Next Return)
+page_record=${page_record##*/}
 check "Page Down moves a window's height of records (to $page_record)" \
     test "${page_record:-0}" -gt 8 -a "${page_record:-40}" -lt 40
-before=$(xs_opened_count)
-list_long
-read -r window_x window_y _ window_height < <(xs_geometry "$window")
-_xs_x xdotool mousemove $((window_x + box_left + 400)) $((window_y + window_height / 2)) \
-    click --repeat 60 --delay 20 5
-sleep 0.5
-# Scrolled to the end, the last address line is the window's bottom line.
-xs_click_in "$window" $((box_left + 8)) $((window_height - 10))
-xs_wait_until 5 eval '(( $(xs_opened_count) > before ))' || true
 same "the wheel reaches the last record, whose link a click opens" \
-    http://long.example/40 "$(xs_last_opened)"
-xs_wait_hidden "$window" || true
-xs_click_tray_icon 1 || true
-xs_wait_viewable "$window" || true
+    http://long.example/40 "$(opened_by list_long_and_wheel_to_the_end)"
 
 xs_close "$window"
 status=0
