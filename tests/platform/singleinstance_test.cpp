@@ -501,6 +501,11 @@ void SingleInstanceTest::filesOfAnotherUserAreIgnored() {
 void SingleInstanceTest::anotherUsersConnectionIsRefused() {
     if (::geteuid() != 0)
         QSKIP("connecting as another user needs root; tests/x11/desktop_test.sh covers it");
+    // A runtime folder in the temporary folder: the build folder's may lie
+    // in a folder that only its owner can enter.
+    const TempFolder runtimeFolder;
+    const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR",
+                               QByteArray::fromStdString(runtimeFolder.path("")));
     TempFolder folder;
     SingleInstance instance(folderOf(folder));
     QSignalSpy shown(&instance, &SingleInstance::showRequested);

@@ -35,7 +35,10 @@ title='^Vantorel2013'
 make_folder() {
     local dir=$WL_DIR/$1
     mkdir -p "$dir"
+    # The program with its window module beside it: the session's user may
+    # not reach the build folder that the program's run path names too.
     cp "$program" "$dir/vantorel"
+    cp "$(dirname "$program")/libvantorel-window.so" "$dir/"
     if [[ ${2:-} != --no-home-list ]]; then
         printf 'Debian\r\nhttp://www.debian.org/\r\nQt\r\nhttp://doc.qt.io/\r\n' >"$dir/vtsy.txt"
     fi

@@ -179,14 +179,18 @@ if (($(id -u) == 0)); then
     # Where no runtime folder is set, the names a start used in the shared
     # temporary folder: the user's folder there and the old socket name.
     chmod 755 "$work" # for the other user to reach its folders in it
+    # The other user's peer runs from a copy here: the source tree may lie
+    # in a folder that only its owner can enter.
+    peer=$work/socketpeer.py
+    install -m 644 "$here/socketpeer.py" "$peer"
     shared=$work/shared-tmp
     mkdir -m 1777 "$shared"
     mkdir -m 700 "$work/home"
     hash=$(printf %s "$(realpath "$work/app")" | sha256sum | cut -c1-16)
     "${as_scratch[@]}" mkdir -m 777 "$shared/vantorel-$uid"
-    "${as_scratch[@]}" /usr/bin/python3 "$here/socketpeer.py" answer "$shared/vantorel-$uid/vantorel-$uid-$hash" >"$work/planted1.out" &
+    "${as_scratch[@]}" /usr/bin/python3 "$peer" answer "$shared/vantorel-$uid/vantorel-$uid-$hash" >"$work/planted1.out" &
     planted+=($!)
-    "${as_scratch[@]}" /usr/bin/python3 "$here/socketpeer.py" answer "$shared/vantorel-$uid-$hash" >"$work/planted2.out" &
+    "${as_scratch[@]}" /usr/bin/python3 "$peer" answer "$shared/vantorel-$uid-$hash" >"$work/planted2.out" &
     planted+=($!)
     "${as_scratch[@]}" touch "$shared/vantorel-$uid/vantorel-$uid-$hash.lock" "$shared/vantorel-$uid-$hash.lock"
     xs_wait_until 5 eval 'grep -q listening "$work/planted1.out" && grep -q listening "$work/planted2.out"' || true
@@ -205,7 +209,7 @@ if (($(id -u) == 0)); then
 
     # Another user's socket and lock inside the user's own runtime folder.
     mkdir -m 777 "$work/scratch-dir"
-    "${as_scratch[@]}" /usr/bin/python3 "$here/socketpeer.py" answer "$work/scratch-dir/s" >"$work/planted3.out" &
+    "${as_scratch[@]}" /usr/bin/python3 "$peer" answer "$work/scratch-dir/s" >"$work/planted3.out" &
     planted+=($!)
     xs_wait_until 5 grep -q listening "$work/planted3.out" || true
     mv "$work/scratch-dir/s" "$socket"
