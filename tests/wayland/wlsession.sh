@@ -204,7 +204,11 @@ wl_record_open() {
     export VANTOREL_OPEN_LOG=$WL_DIR/xdg-open.log
     : >"$VANTOREL_OPEN_LOG"
     ((EUID != 0)) || chown "$WL_USER:" "$VANTOREL_OPEN_LOG"
-    PATH="$WL_HERE/../x11/bin:$PATH"
+    # From a copy in the session's folder: the session's user may not reach
+    # the source tree.
+    mkdir -p "$WL_DIR/bin"
+    install -m 755 "$WL_HERE/../x11/bin/xdg-open" "$WL_DIR/bin/"
+    PATH="$WL_DIR/bin:$PATH"
     _wl_env+=(VANTOREL_OPEN_LOG="$VANTOREL_OPEN_LOG")
 }
 wl_opened_count() { wc -l <"$VANTOREL_OPEN_LOG"; }
