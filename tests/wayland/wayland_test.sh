@@ -103,6 +103,22 @@ check "with the keyboard" wl_wait_until 10 focused "$pid"
 check "without a tray item" wl_wait_tray_items 0
 same "one address opened each time" 2 "$(wl_opened_count)"
 
+# A list longer than the window: Ctrl+End reaches its last record, whose row
+# is built as it comes into view.
+printf 'x\r\nhttp://x/\r\n' >"$app/vtwzk.txt"
+printf 'long\r\n' >"$app/vtml.txt"
+for i in $(seq 1 40); do printf 'long list %d\r\nhttp://long.example/%d\r\n' "$i" "$i"; done >"$app/long.txt"
+chmod a+r "$app"/*.txt
+wl_key Escape
+wl_type "long list"
+wl_key Return Down
+wl_call wtype -s 300 -M ctrl -k End -m ctrl -s 50 -k Return
+check "Ctrl+End in a list of 40 opens the last record's link" \
+    wl_wait_until 10 eval '[[ $(wl_last_opened) == http://long.example/40 ]]'
+wl_wait_tray_items 1 || true
+wl_tray_activate
+check "and the window comes back from the tray" wl_wait_until 10 focused "$pid"
+
 # Another folder's program opens a window of its own over this one.
 other=$(make_folder other)
 wl_launch "$other/vantorel"
