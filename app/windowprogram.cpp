@@ -5,7 +5,7 @@
 
 #include "linkdata/linkstate.h"
 #include "mainwindow/unit1.h"
-#include "platform/singleinstance.h"
+#include "platform/linux/singleinstance.h"
 
 #include <QApplication>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "tedit.h"
 
 #include "codepage/cp936.h"
-#include "keycharacter.h"
+#include "platform/linux/keycharacter.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>

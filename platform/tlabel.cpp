@@ -1,8 +1,8 @@
 #include "tlabel.h"
 
 #include "codepage/cp936.h"
-#include "keycharacter.h"
-#include "tlabelaccessible.h"
+#include "platform/linux/keycharacter.h"
+#include "platform/linux/tlabelaccessible.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "tlabelaccessible.h"
 
-#include "tlabel.h"
+#include "platform/tlabel.h"
 
 namespace vantorel::platform {
 

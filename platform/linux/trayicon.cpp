@@ -1,8 +1,8 @@
-#include "trayicon.h"
+#include "platform/trayicon.h"
 
 #include "codepage/cp936.h"
-#include "handles.h"
-#include "tform.h"
+#include "platform/handles.h"
+#include "platform/tform.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
