@@ -69,8 +69,6 @@ public:
     /// Called when the window was closed; empty for none.
     std::function<void()> OnClose;
 
-    /// The controls on the form, in the order they were created.
-    const std::vector<TControl*>& Controls() const { return controls_; }
     /// The control that has the focus in this window, or would have it when
     /// the window is next active; nullptr when none has.
     TControl* focusedControl() const;

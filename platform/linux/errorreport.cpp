@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -68,18 +67,6 @@ protected:
 };
 
 } // namespace
-
-QString errorReportText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QChar('.'))
-        return message + '.';
-    return message;
-}
-
-QString errorReportTitle(const QString& programPath) {
-    QString name = QFileInfo(programPath).fileName();
-    name.truncate(name.indexOf('.') < 0 ? name.size() : name.indexOf('.'));
-    return name.left(1) + name.mid(1).toLower();
-}
 
 void ShowException(const std::exception& error) {
     // A dialog of the main window on screen, centred on it, with a close

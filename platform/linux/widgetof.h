@@ -37,12 +37,6 @@ inline LabelWidget& widgetOf(const TLabel& label) {
     return static_cast<LabelWidget&>(label.impl().widget());
 }
 
-/// The label whose widget `widget` is, or nullptr.
-inline TLabel* labelOf(const QObject* widget) {
-    const auto* label = qobject_cast<const LabelWidget*>(widget);
-    return label ? &label->label() : nullptr;
-}
-
 /// The labels whose widgets lie on the form's client area now.
 inline std::vector<TLabel*> labelsOn(const TForm& form) {
     std::vector<TLabel*> labels;
