@@ -48,9 +48,9 @@ TEST(InOutError, OperatingSystemErrorsMapToNumbers) {
                                          {EMFILE, 4},  {ENFILE, 4},       {EACCES, 5},
                                          {EPERM, 5},   {EISDIR, 5},       {EIO, 100}};
     for (const auto& [err, code] : cases)
-        EXPECT_EQ(InOutError::codeFromErrno(err, "/tmp/x"), code) << err;
-    EXPECT_EQ(InOutError::codeFromErrno(ENOENT, "/tmp/x"), 2);
-    EXPECT_EQ(InOutError::codeFromErrno(ENOENT, "/no/such/folder/x"), 3);
+        EXPECT_EQ(InOutError::codeFromSystemError(err, "/tmp/x"), code) << err;
+    EXPECT_EQ(InOutError::codeFromSystemError(ENOENT, "/tmp/x"), 2);
+    EXPECT_EQ(InOutError::codeFromSystemError(ENOENT, "/no/such/folder/x"), 3);
 }
 
 TEST(InOutError, TooManyOpenFiles) {
