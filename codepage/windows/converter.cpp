@@ -40,7 +40,10 @@ bool toUtf16(UINT page, std::string_view bytes, std::wstring& wide) {
 }
 
 /// Appends `wide` in `page` to `out`; false, appending nothing, when the
-/// code page lacks some character of it.
+/// code page lacks some character of it. A character is taken to be in the
+/// code page only when its code decodes to it again: Wine writes U+F8F5 as
+/// 0xFF but refuses 0xFF when decoding, and a data file saved as UTF-8 is
+/// converted by what decoding gives (utf8file.h).
 bool fromUtf16(UINT page, const std::wstring& wide, std::string& out) {
     const int size = static_cast<int>(wide.size());
     BOOL usedDefault = FALSE;
@@ -53,8 +56,14 @@ bool fromUtf16(UINT page, const std::wstring& wide, std::string& out) {
         return false;
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(length));
-    return ::WideCharToMultiByte(page, flags, wide.data(), size, out.data() + at, length, nullptr,
-                                 nullptr) == length;
+    std::wstring back;
+    if (::WideCharToMultiByte(page, flags, wide.data(), size, out.data() + at, length, nullptr,
+                              nullptr) == length &&
+        (page == CP_UTF8 ||
+         (toUtf16(page, std::string_view(out).substr(at), back) && back == wide)))
+        return true;
+    out.resize(at);
+    return false;
 }
 
 /// The bytes of the character or broken sequence at the start of `text`, in
@@ -93,8 +102,10 @@ bool convertRun(const CodePages& pages, std::string_view run, std::wstring& wide
     return toUtf16(pages.from, run, wide) && fromUtf16(pages.to, wide, out);
 }
 
-/// Runs are at most this long, so that their sizes fit the system's int.
-constexpr std::size_t kLongestRun = 1 << 20;
+/// Runs are at most this long: a text that stops at many characters (a
+/// UTF-8 file of every character) tries a run after each, so a run costs
+/// the text's length only once per this many bytes.
+constexpr std::size_t kLongestRun = 1024;
 
 } // namespace
 

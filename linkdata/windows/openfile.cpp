@@ -26,6 +26,23 @@ std::optional<std::wstring> wideName(const std::string& path) {
     return wide;
 }
 
+/// True when some part of `path` between delimiters is longer than the 255
+/// UTF-16 units a name may have on every Windows file system. Such a name
+/// is refused before the system is asked: Windows answers it with
+/// ERROR_INVALID_NAME or, past MAX_PATH, ERROR_PATH_NOT_FOUND, but Wine with
+/// ERROR_FILE_NOT_FOUND, and a name no file can have is the name's fault,
+/// as ENAMETOOLONG makes it on Linux.
+bool hasOverlongName(const std::wstring& path) {
+    constexpr std::size_t kLongestName = 255;
+    std::size_t run = 0;
+    for (const wchar_t unit : path) {
+        run = unit == L'\\' || unit == L'/' ? 0 : run + 1;
+        if (run > kLongestName)
+            return true;
+    }
+    return false;
+}
+
 HANDLE handleOf(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -35,7 +52,7 @@ HANDLE handleOf(std::intptr_t handle) {
 OpenFile::OpenFile(const std::string& path)
     : path_(path), handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
     const std::optional<std::wstring> name = wideName(path);
-    if (!name || name->find(L'\0') != std::wstring::npos) {
+    if (!name || name->find(L'\0') != std::wstring::npos || hasOverlongName(*name)) {
         error_ = kInvalidFilenameCode;
         return;
     }
