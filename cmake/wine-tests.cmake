@@ -19,6 +19,9 @@ set(VANTOREL_SUITE_TIMEOUT 900 CACHE STRING "Seconds one whole test program may 
 set(VANTOREL_WINE_ADDRESS_SPACE 8589934592 CACHE STRING
     "Bytes of address space a test program may take under Wine")
 find_program(VANTOREL_PRLIMIT prlimit REQUIRED)
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(FATAL_ERROR "no Wine to run the tests (package wine64; scripts/setup.sh --test)")
+endif()
 set(wine_prefix ${CMAKE_BINARY_DIR}/wineprefix)
 
 add_test(NAME wine.FreshPrefix
