@@ -3,6 +3,8 @@
 
 #include "converter.h"
 
+#include <cstdio>
+
 namespace vantorel::cp936 {
 
 namespace {
@@ -49,6 +51,13 @@ std::string tagsReplaced(std::string_view text) {
 }
 
 } // namespace
+
+void Converter::sayClosed(const char* to, const char* from) {
+    std::fprintf(stderr,
+                 "vantorel: the system has no converter from %s to %s; text beyond ASCII "
+                 "is shown as replacement characters\n",
+                 from, to);
+}
 
 std::string decodeWith(Converter& decoder, std::string_view text) {
     std::string utf8;

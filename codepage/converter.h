@@ -40,6 +40,9 @@ public:
     bool convert(std::string_view& in, std::string& out);
 
 private:
+    /// Says once, on the standard error, that the system has no converter.
+    static void sayClosed(const char* to, const char* from);
+
     void* handle_;
     bool open_;
 };

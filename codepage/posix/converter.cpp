@@ -3,7 +3,6 @@
 #include "codepage/converter.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <iconv.h>
 
 namespace vantorel::cp936 {
@@ -19,10 +18,7 @@ Converter::Converter(const char* to, const char* from) {
     open_ = handle != kClosed;
     handle_ = handle;
     if (!open_)
-        std::fprintf(stderr,
-                     "vantorel: the system has no converter from %s to %s; text beyond ASCII "
-                     "is shown as replacement characters\n",
-                     from, to);
+        sayClosed(to, from);
 }
 
 Converter::~Converter() {

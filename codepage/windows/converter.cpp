@@ -3,7 +3,6 @@
 
 #include "codepage/converter.h"
 
-#include <cstdio>
 #include <string>
 #include <windows.h>
 
@@ -114,10 +113,7 @@ Converter::Converter(const char* to, const char* from) {
     open_ = pages.from != 0 && pages.to != 0;
     handle_ = open_ ? new CodePages(pages) : nullptr;
     if (!open_)
-        std::fprintf(stderr,
-                     "vantorel: the system has no converter from %s to %s; text beyond ASCII "
-                     "is shown as replacement characters\n",
-                     from, to);
+        sayClosed(to, from);
 }
 
 Converter::~Converter() {
