@@ -15,11 +15,19 @@ namespace vantorel::test {
 class TempFolder {
 public:
     TempFolder() {
+        // Named as mkdtemp names it (vantorel-XXXXXX), which MinGW lacks:
+        // some tests rely on the length of the paths inside.
+        const std::string_view letters =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         std::random_device random;
+        std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
         const std::filesystem::path base = std::filesystem::temp_directory_path();
-        do
-            path_ = base / ("vantorel-" + std::to_string(random()));
-        while (!std::filesystem::create_directory(path_));
+        do {
+            std::string name = "vantorel-";
+            for (int i = 0; i < 6; ++i)
+                name += letters[pick(random)];
+            path_ = base / name;
+        } while (!std::filesystem::create_directory(path_));
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace);
     }
