@@ -6,6 +6,7 @@
 #include "platform/singleinstance.h"
 #include "platform/startdecision.h"
 #include "support/tempfolder.h"
+#include "support/unixsocket.h"
 
 #include <QDir>
 #include <QElapsedTimer>
