@@ -1,6 +1,7 @@
 #include "bytesearch.h"
 
 #include "byterank.h"
+#include "substring.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,7 +89,7 @@ const unsigned char* ByteSearch::findLinear(const unsigned char* from,
     const std::size_t size = needle_.size();
     if (!foldCase_) {
         const void* found =
-            ::memmem(from, static_cast<std::size_t>(to - from), needle_.data(), size);
+            findSubstring(from, static_cast<std::size_t>(to - from), needle_.data(), size);
         return found ? static_cast<const unsigned char*>(found) : to;
     }
     // Knuth-Morris-Pratt with A-Z read as a-z.

@@ -23,7 +23,7 @@ namespace vantorel {
 /// at nearly every place. The comparisons are therefore counted, and once
 /// they exceed 4 per byte passed (plus 2 needle lengths and 256 bytes, so
 /// that a few early candidates never count against a short text) the rest
-/// is searched by Knuth-Morris-Pratt (or memmem's two-way algorithm when the
+/// is searched by Knuth-Morris-Pratt (or findSubstring, two-way, when the
 /// case is not folded), which makes at most 2 comparisons per byte. Up to
 /// the switch the comparisons are at most 4n + 2m + 256 and the vector steps
 /// n / 16, after it at most 2n + m: linear either way, and a pair test that

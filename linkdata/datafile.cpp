@@ -1,26 +1,13 @@
 #include "datafile.h"
 
 #include "ioerror.h"
+#include "openfile.h"
 
 #include "codepage/utf8file.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vantorel {
-
-namespace {
-
-/// Closes a file descriptor at the end of a scope.
-struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
-};
-
-} // namespace
 
 std::size_t decodeFileBytes(char* bytes, std::size_t size) {
     // A file saved as UTF-8 (by a Linux editor, as a rule) is rewritten as
@@ -31,28 +18,13 @@ std::size_t decodeFileBytes(char* bytes, std::size_t size) {
 
 namespace {
 
-int openDataFile(const std::string& path) {
-    // Opened without blocking, and read only if it is a file or a folder
-    // (whose reading fails as access denied): a FIFO would wait for a
-    // writer, and a device could block or never end.
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-}
-
-struct stat statusOf(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw InOutError(kReadFaultCode);
-    return info;
-}
-
-std::span<char> readOpened(int fd, const struct stat& info, const std::string& path,
-                           TextArena& arena) {
-    if (!(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+std::span<char> readOpened(OpenFile& file, const OpenFile::Status& status, TextArena& arena) {
+    if (status.kind != OpenFile::Kind::File && status.kind != OpenFile::Kind::Folder)
         throw InOutError(kReadFaultCode);
 
-    // One read for the whole file as a rule; a file that grew since fstat
-    // gets more room.
-    std::size_t room = static_cast<std::size_t>(info.st_size) + 1;
+    // One read for the whole file as a rule; a file that grew since its
+    // size was taken gets more room.
+    std::size_t room = status.size + 1;
     char* bytes = arena.room(room);
     std::size_t size = 0;
     for (;;) {
@@ -63,20 +35,10 @@ std::span<char> readOpened(int fd, const struct stat& info, const std::string& p
                 std::memcpy(larger, bytes, size);
             bytes = larger;
         }
-        const ssize_t got = ::read(fd, bytes + size, room - size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && errno == EAGAIN) {
-            // Opened without blocking, which a local file ignores; one that
-            // would block (a network file system's) is read blocking.
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-            continue;
-        }
-        if (got < 0)
-            throw InOutError(InOutError::codeFromErrno(errno, path));
+        const std::size_t got = file.read(bytes + size, room - size);
         if (got == 0)
             break;
-        size += static_cast<std::size_t>(got);
+        size += got;
     }
     size = decodeFileBytes(bytes, size);
     arena.commit(bytes + size);
@@ -86,31 +48,23 @@ std::span<char> readOpened(int fd, const struct stat& info, const std::string& p
 } // namespace
 
 std::span<char> ReadDataFile(const std::string& path, TextArena& arena) {
-    const int fd = openDataFile(path);
-    if (fd < 0)
-        throw InOutError(InOutError::codeFromErrno(errno, path));
-    const FileCloser closer{fd};
-    return readOpened(fd, statusOf(fd), path, arena);
+    OpenFile file(path);
+    if (file.error() != 0)
+        throw InOutError(file.error());
+    return readOpened(file, file.status(), arena);
 }
 
 std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path, TextArena& arena) {
-    const int fd = openDataFile(path);
-    if (fd < 0) {
-        const int error = errno;
+    OpenFile file(path);
+    if (file.error() != 0) {
         if (!FileExists(path))
             return std::nullopt;
-        throw InOutError(InOutError::codeFromErrno(error, path));
+        throw InOutError(file.error());
     }
-    const FileCloser closer{fd};
-    const struct stat info = statusOf(fd);
-    if (S_ISDIR(info.st_mode))
+    const OpenFile::Status status = file.status();
+    if (status.kind == OpenFile::Kind::Folder)
         return std::nullopt;
-    return readOpened(fd, info, path, arena);
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return readOpened(file, status, arena);
 }
 
 } // namespace vantorel

@@ -23,8 +23,21 @@ public:
     /// The message shown for an error number.
     static std::string messageFor(int code);
 
-    /// The error number for an `errno` value from opening or reading `path`.
-    static int codeFromErrno(int err, const std::string& path);
+    /// The error number for the system's error `error` from opening or
+    /// reading `path`: an errno value on POSIX systems (posix/systemerror.cpp),
+    /// a GetLastError() value on Windows (windows/systemerror.cpp).
+    ///
+    /// The same failures give the same numbers on both: a missing file in an
+    /// existing folder 2, a missing folder on the way or a name the system
+    /// cannot take (too long, not a folder where one is needed) 3, no more
+    /// file handles 4, no permission or a folder 5, anything else 100. On
+    /// Windows a file that another program holds open without sharing
+    /// (ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION) is 5, "File access
+    /// denied", as the C run-time library reports a sharing violation: the
+    /// user can do nothing about it but close the other program. Windows
+    /// answers a name too long for its paths with ERROR_FILENAME_EXCED_RANGE
+    /// or, past the length a path may have, ERROR_PATH_NOT_FOUND: 3 either way.
+    static int codeFromSystemError(int error, const std::string& path);
 
 private:
     int code_;

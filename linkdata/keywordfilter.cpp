@@ -1,5 +1,7 @@
 #include "keywordfilter.h"
 
+#include "substring.h"
+
 #include "codepage/cp936.h"
 
 #include <cstring>
@@ -118,7 +120,8 @@ bool KeywordFilter::matchesAt(std::string_view title, std::size_t place,
             return true;
     }
     cp936::lowerCaseInto(title, scratch);
-    return ::memmem(scratch.data(), scratch.size(), lowered_.data(), lowered_.size()) != nullptr;
+    return findSubstring(scratch.data(), scratch.size(), lowered_.data(), lowered_.size()) !=
+           nullptr;
 }
 
 bool KeywordFilter::matchesAsciiAt(std::string_view title, std::size_t place) const {

@@ -18,8 +18,8 @@
 // (findEnds: SSE2 steps of 16 bytes, findEndsAvx2: steps of 32 where the
 // processor has AVX2, see vectorscan.h) and then compared; when the comparisons cost more than a
 // few times the bytes passed (a needle like "aaa...b...aaa" in a title of "a"s), the rest is
-// searched in linear time (KMP with case folding, or memmem's two-way algorithm), so a search stays
-// linear in the bytes read.
+// searched in linear time (KMP with case folding, or findSubstring's two-way algorithm), so a
+// search stays linear in the bytes read.
 //
 // Invariants. Titles are views of their lines in the file's bytes, or of
 // those bytes compacted in place (a line with a lone CR: then asRead is
@@ -69,10 +69,10 @@
 
 #include "keywordfilter.h"
 #include "library.h"
+#include "substring.h"
 #include "titlewatch.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -218,10 +218,10 @@ private:
 } // namespace
 
 bool Occurs(std::string_view keyword, std::string_view text) {
-    // memmem: linear in the text (two-way for long keywords), where
-    // string_view::find can take the text's length times the keyword's.
+    // Linear in the text, where string_view::find can take the text's
+    // length times the keyword's.
     return !keyword.empty() &&
-           ::memmem(text.data(), text.size(), keyword.data(), keyword.size()) != nullptr;
+           findSubstring(text.data(), text.size(), keyword.data(), keyword.size()) != nullptr;
 }
 
 void SelectByKeywords(LinkState& state, std::string_view first, std::string_view second) {

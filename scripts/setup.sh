@@ -36,6 +36,10 @@ test_packages=(
     # XWayland, typing keys, reading the compositor's tree, and a launcher's
     # stand-in that asks the compositor for an activation token
     sway xwayland wtype jq libwayland-dev wayland-protocols
+    # the core built for Windows and tested under Wine: the MinGW-w64
+    # compilers, GoogleTest's sources to build for Windows, 64-bit Wine and
+    # its wine launcher
+    g++-mingw-w64-x86-64-posix googletest wine64 wine
 )
 
 packages=("${run_packages[@]}")

@@ -13,9 +13,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace vantorel {
 namespace {
@@ -166,9 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       folder.write("plain", "A\na\n");
                                       return folder.dir() + "plain/";
                                   },
-                                  loadHomeList, 3, "Invalid filename"},
-                      // A FIFO or a device is no file to read: it could block or never end.
-                      FailureCase{"CatalogIsAFifo",
+                                  loadHomeList, 3, "Invalid filename"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+#ifndef _WIN32
+// A FIFO or a device is no file to read: it could block or never end. (Not
+// on Windows, whose file system holds neither FIFOs nor links to devices.)
+INSTANTIATE_TEST_SUITE_P(
+    SpecialFiles, UnreadablePlaces,
+    ::testing::Values(FailureCase{"CatalogIsAFifo",
                                   [](test::TempFolder& folder) {
                                       folder.write("vtwzk.txt", "L\nl\n");
                                       ::mkfifo(folder.path("vtml.txt").c_str(), 0600);
@@ -191,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   loadHomeList, kReadFaultCode, "I/O error 100"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+#endif
 
 // --- Catalogs naming odd things. The program's folder is root/prog/; beside
 // it lies root/outside.txt, which no catalog name may bring in.

@@ -2,15 +2,17 @@
 #include "linkdata/ioerror.h"
 #include "linkdata/linklistfile.h"
 
+#include "support/openerror.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <sys/resource.h>
+// The system's own errors: posix/systemerror_test.cpp, windows/systemerror_test.cpp.
 
 namespace vantorel {
 namespace {
+
+using test::openErrorCode;
 
 TEST(InOutError, MessagesByNumber) {
     const std::pair<int, const char*> cases[] = {
@@ -22,16 +24,6 @@ TEST(InOutError, MessagesByNumber) {
     }
 }
 
-int openErrorCode(const std::string& path) {
-    try {
-        TextArena arena;
-        ReadDataFile(path, arena);
-    } catch (const InOutError& error) {
-        return error.code();
-    }
-    return 0;
-}
-
 TEST(InOutError, ProvokedByTheFileSystem) {
     test::TempFolder folder;
     std::filesystem::create_directory(folder.path("dir.txt"));
@@ -41,38 +33,6 @@ TEST(InOutError, ProvokedByTheFileSystem) {
     EXPECT_EQ(openErrorCode(folder.path("plain/missing.txt")), 3);
     EXPECT_EQ(openErrorCode(folder.path("dir.txt")), 5);
     EXPECT_EQ(openErrorCode(folder.path(std::string(5000, 'n'))), 3);
-}
-
-TEST(InOutError, OperatingSystemErrorsMapToNumbers) {
-    const std::pair<int, int> cases[] = {{ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},
-                                         {EMFILE, 4},  {ENFILE, 4},       {EACCES, 5},
-                                         {EPERM, 5},   {EISDIR, 5},       {EIO, 100}};
-    for (const auto& [err, code] : cases)
-        EXPECT_EQ(InOutError::codeFromErrno(err, "/tmp/x"), code) << err;
-    EXPECT_EQ(InOutError::codeFromErrno(ENOENT, "/tmp/x"), 2);
-    EXPECT_EQ(InOutError::codeFromErrno(ENOENT, "/no/such/folder/x"), 3);
-}
-
-TEST(InOutError, TooManyOpenFiles) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizers' own checks need free file descriptors.
-    GTEST_SKIP() << "not with sanitizers";
-#endif
-    test::TempFolder folder;
-    folder.write("vtsy.txt", "A\na\n");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    std::vector<int> held;
-    rlimit tight = saved;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-    for (int fd; (fd = ::dup(0)) >= 0;)
-        held.push_back(fd);
-    const int code = openErrorCode(folder.path("vtsy.txt"));
-    for (int fd : held)
-        ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
-    EXPECT_EQ(code, 4);
 }
 
 TEST(InOutError, DirectoryAsHomeListIsAccessDenied) {

@@ -3,6 +3,9 @@
 #include "linkdata/search.h"
 
 #include "support/tempfolder.h"
+#ifndef _WIN32
+#include "support/unixsocket.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,8 @@ TEST_F(Library, MissingLibraryFileRaisesAfterTheCatalogWasRead) {
     EXPECT_EQ(state.ListShown, 0);
 }
 
+#ifndef _WIN32
+// (Not on Windows, which has no UNIX sockets in its file system.)
 TEST_F(Library, UnreadableMemberFileStopsTheLoadKeepingEarlierRecords) {
     folder.write("vtwzk.txt", "L\nl\n");
     folder.write("vtml.txt", "m\n");
@@ -177,6 +182,7 @@ TEST_F(Library, UnreadableMemberFileStopsTheLoadKeepingEarlierRecords) {
     EXPECT_EQ(state.ListCount, 9);
     EXPECT_EQ(state.ListShown, 0);
 }
+#endif
 
 TEST_F(Library, TooManyCatalogNamesIsAnError) {
     std::string names;

@@ -2,27 +2,18 @@
 #include "linkdata/tablefill.h"
 
 #include "support/arenatext.h"
+#include "support/systemmemory.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <vector>
 
 namespace vantorel {
 namespace {
-
-/// Resident memory of this process in bytes.
-long residentBytes() {
-    long pages = 0;
-    long resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * 4096;
-}
 
 void setRecord(LinkTable& table, int index, const std::string& title, const std::string& address) {
     table.set(index, &LinkRecord::Title, title);
@@ -30,11 +21,11 @@ void setRecord(LinkTable& table, int index, const std::string& title, const std:
 }
 
 TEST(LinkTable, UntouchedTablesCostNoResidentMemory) {
-    const long before = residentBytes();
+    const long before = test::residentBytes();
     std::vector<std::unique_ptr<LinkState>> states;
     for (int i = 0; i < 16; ++i) // 64 tables of 100001 entries
         states.push_back(std::make_unique<LinkState>());
-    EXPECT_LT(residentBytes() - before, 1024 * 1024);
+    EXPECT_LT(test::residentBytes() - before, 1024 * 1024);
 }
 
 TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
@@ -155,15 +146,12 @@ TEST(LinkTable, SharedTextsAreViewsUntilTheLenderLoadsAgain) {
 TEST(LinkTable, TextsLongerThanTheStoreHoldsAreRefused) {
     // Address space for one byte more than a text may hold; never touched.
     const std::size_t size = TextStore::kLongestText + 1;
-    void* bytes =
-        ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    ASSERT_NE(bytes, MAP_FAILED);
+    const test::UntouchedBytes bytes(size);
+    ASSERT_NE(bytes.data(), nullptr);
     LinkTable table;
     table.set(1, &LinkRecord::Title, "kept");
-    EXPECT_THROW(table.set(1, &LinkRecord::Title, {static_cast<const char*>(bytes), size}),
-                 std::length_error);
+    EXPECT_THROW(table.set(1, &LinkRecord::Title, {bytes.data(), size}), std::length_error);
     EXPECT_EQ(table[1].Title, "kept");
-    ::munmap(bytes, size);
 }
 
 // A table refilled with the same texts reuses the memory it has, which the
@@ -181,10 +169,10 @@ TEST(LinkTable, RefillingWithTheSameTextsTakesNoNewMemory) {
         }
     };
     fill();
-    const long before = residentBytes();
+    const long before = test::residentBytes();
     for (int round = 0; round < 5; ++round)
         fill();
-    EXPECT_LT(residentBytes() - before, 256 * 1024);
+    EXPECT_LT(test::residentBytes() - before, 256 * 1024);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/linux/singleinstance.h"
 #include "platform/linux/startdecision.h"
 #include "support/tempfolder.h"
+#include "support/unixsocket.h"
 
 #include <QDir>
 #include <QElapsedTimer>

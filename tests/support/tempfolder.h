@@ -4,20 +4,32 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace vantorel::test {
 
 /// A fresh folder standing in for the program's folder, removed afterwards.
+/// Its names and paths are UTF-8, as the program's are.
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantorel-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        // Named as mkdtemp names it (vantorel-XXXXXX), which MinGW lacks:
+        // some tests rely on the length of the paths inside.
+        const std::string_view letters =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device random;
+        std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        do {
+            std::string name = "vantorel-";
+            for (int i = 0; i < 6; ++i)
+                name += letters[pick(random)];
+            path_ = base / name;
+        } while (!std::filesystem::create_directory(path_));
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -27,35 +39,27 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     /// The folder with its trailing delimiter, as ProgramDir holds it.
-    std::string dir() const { return path_.string() + "/"; }
+    std::string dir() const { return utf8(path_) + "/"; }
 
     /// Writes `bytes` exactly to `name` inside the folder.
     void write(const std::string& name, std::string_view bytes) const {
-        const auto file = path_ / name;
+        const auto file = path_ / fromUtf8(name);
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     }
 
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
+    std::string path(const std::string& name) const { return utf8(path_ / fromUtf8(name)); }
 
 private:
+    static std::filesystem::path fromUtf8(const std::string& name) {
+        return std::u8string(name.begin(), name.end());
+    }
+    static std::string utf8(const std::filesystem::path& path) {
+        const std::u8string name = path.u8string();
+        return {name.begin(), name.end()};
+    }
+
     std::filesystem::path path_;
 };
-
-/// Binds a listening UNIX socket at `path`: a name that exists but that no
-/// one, root included, can open as a file. Returns the socket, or -1.
-inline int bindUnixSocket(const std::string& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (fd < 0 || path.size() >= sizeof address.sun_path)
-        return -1;
-    path.copy(address.sun_path, path.size());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 } // namespace vantorel::test

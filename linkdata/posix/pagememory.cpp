@@ -1,4 +1,7 @@
-#include "pagememory.h"
+// PageReservation on POSIX systems: mmap, with large pages through
+// transparent huge pages (MADV_HUGEPAGE).
+
+#include "linkdata/pagememory.h"
 
 #include <algorithm>
 #include <cassert>
