@@ -4,8 +4,8 @@
 // its module and runs here (windowprogram.cpp).
 
 #include "app/windowprogram.h"
-#include "platform/instanceplace.h"
-#include "platform/startdecision.h"
+#include "platform/linux/instanceplace.h"
+#include "platform/linux/startdecision.h"
 
 #include <cstdio>
 #include <dlfcn.h>

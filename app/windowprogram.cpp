@@ -5,7 +5,7 @@
 
 #include "linkdata/linkstate.h"
 #include "mainwindow/unit1.h"
-#include "platform/singleinstance.h"
+#include "platform/linux/singleinstance.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -29,11 +29,13 @@ int runWindowProgram(const VantorelWindowStart* start) {
 
     auto state = std::make_unique<vantorel::LinkState>();
     vantorel::TForm1 form(*state, std::string(start->programDir) + "/");
-    QObject::connect(&instance, &vantorel::platform::SingleInstance::showRequested, &form,
-                     &vantorel::TForm1::BringToFront);
+    QObject::connect(&instance, &vantorel::platform::SingleInstance::showRequested, &application,
+                     [&form](const QByteArray& activationToken) {
+                         form.BringToFront(activationToken.toStdString());
+                     });
     // The window may hide into the tray, so the program ends when the
     // window is closed rather than when no window is left on screen.
-    QObject::connect(&form, &vantorel::TForm1::closed, &application, &QApplication::quit);
+    form.OnClose = [] { QApplication::quit(); };
     form.showMaximized();
     // The desktop's activation token was for this start's own window; the
     // programs this one opens links with must not reuse it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/startdecision.h"
+#include "platform/linux/startdecision.h"
 
 #include <cstdint>
 

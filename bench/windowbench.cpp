@@ -12,6 +12,7 @@
 #include "codepage/cp936.h"
 #include "linkdata/search.h"
 #include "mainwindow/unit1.h"
+#include "platform/linux/widgetof.h"
 
 #include <QApplication>
 #include <QImage>
@@ -28,6 +29,8 @@
 namespace {
 
 using namespace vantorel;
+using platform::clientAreaOf;
+using platform::widgetOf;
 
 std::string gLibraryDir; // ends with '/'
 
@@ -69,7 +72,7 @@ void BM_EnterToList(benchmark::State& bench) {
     window.form.Edit1->setText(bench::kCommonKeyword);
     for (auto _ : bench) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(window.form.Edit1, &enter);
+        QCoreApplication::sendEvent(&widgetOf(*window.form.Edit1), &enter);
         QCoreApplication::processEvents(); // lay out and draw the new rows
         benchmark::DoNotOptimize(window.state.ListCount);
     }
@@ -83,7 +86,7 @@ void BM_EnterToListOf(benchmark::State& bench, const char* keyword) {
     window.form.Edit1->setText(keyword);
     for (auto _ : bench) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(window.form.Edit1, &enter);
+        QCoreApplication::sendEvent(&widgetOf(*window.form.Edit1), &enter);
         QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window.state.ListCount);
     }
@@ -113,9 +116,9 @@ double residentKiB() {
 void toFirstRow(ShownWindow& window) {
     window.form.Edit1->setText(bench::kCommonKeyword);
     window.form.Edit1->setFocus();
-    press(window.form, Qt::Key_Return);
+    press(widgetOf(window.form), Qt::Key_Return);
     QCoreApplication::processEvents();
-    press(window.form, Qt::Key_Down);
+    press(widgetOf(window.form), Qt::Key_Down);
     QCoreApplication::processEvents();
 }
 
@@ -127,21 +130,21 @@ void BM_PageDown(benchmark::State& bench) {
     QWidget* last = nullptr;
     int pages = 0;
     for (auto _ : bench) {
-        press(window.form, Qt::Key_PageDown);
+        press(widgetOf(window.form), Qt::Key_PageDown);
         QCoreApplication::processEvents();
         ++pages;
-        if (window.form.focusWidget() == last) {
+        if (widgetOf(window.form).focusWidget() == last) {
             bench.PauseTiming();
-            press(window.form, Qt::Key_Home, Qt::ControlModifier);
+            press(widgetOf(window.form), Qt::Key_Home, Qt::ControlModifier);
             QCoreApplication::processEvents();
             last = nullptr;
             bench.ResumeTiming();
         } else {
-            last = window.form.focusWidget();
+            last = widgetOf(window.form).focusWidget();
         }
     }
     bench.counters["matches"] = window.state.ListCount;
-    bench.counters["page_pixels"] = window.form.visibleClientRect().height();
+    bench.counters["page_pixels"] = window.form.visibleClientRect().Height();
     bench.counters["pages"] = pages;
 }
 
@@ -155,9 +158,9 @@ void BM_WalkToTheEnd(benchmark::State& bench) {
         const double tenRows = residentKiB();
         int pages = 0;
         bench.ResumeTiming();
-        for (QWidget* last = nullptr; window.form.focusWidget() != last; ++pages) {
-            last = window.form.focusWidget();
-            press(window.form, Qt::Key_PageDown);
+        for (QWidget* last = nullptr; widgetOf(window.form).focusWidget() != last; ++pages) {
+            last = widgetOf(window.form).focusWidget();
+            press(widgetOf(window.form), Qt::Key_PageDown);
             QCoreApplication::processEvents();
         }
         bench.PauseTiming();
@@ -165,13 +168,13 @@ void BM_WalkToTheEnd(benchmark::State& bench) {
         bench.counters["rss_ten_rows_KiB"] = tenRows;
         bench.counters["rss_at_the_end_KiB"] = residentKiB();
         bench.counters["labels"] =
-            double(window.form.clientArea()->findChildren<platform::TLabel*>().size());
+            double(clientAreaOf(window.form).findChildren<platform::LabelWidget*>().size());
         // A second walk draws nothing new: what it adds is the rows' own.
-        press(window.form, Qt::Key_Home, Qt::ControlModifier);
+        press(widgetOf(window.form), Qt::Key_Home, Qt::ControlModifier);
         QCoreApplication::processEvents();
-        for (QWidget* last = nullptr; window.form.focusWidget() != last;) {
-            last = window.form.focusWidget();
-            press(window.form, Qt::Key_PageDown);
+        for (QWidget* last = nullptr; widgetOf(window.form).focusWidget() != last;) {
+            last = widgetOf(window.form).focusWidget();
+            press(widgetOf(window.form), Qt::Key_PageDown);
             QCoreApplication::processEvents();
         }
         bench.counters["rss_after_a_second_walk_KiB"] = residentKiB();
@@ -193,8 +196,8 @@ void BM_TextsDrawnAlone(benchmark::State& bench) {
         bench.PauseTiming();
         ShownWindow window;
         toFirstRow(window);
-        const auto* row = window.form.clientArea()->findChild<platform::TLabel*>();
-        QImage page(window.form.size(), QImage::Format_RGB32);
+        const auto* row = clientAreaOf(window.form).findChild<platform::LabelWidget*>();
+        QImage page(widgetOf(window.form).size(), QImage::Format_RGB32);
         page.fill(Qt::white); // counted before, as the window's own pixels are
         QPainter painter(&page);
         painter.setFont(row->font());

@@ -91,7 +91,7 @@ void TForm1::HideSecondBox() {
     Edit1->setText("");
     if (!Edit2->isHidden()) {
         const bool hadFocus = Edit2->hasFocus();
-        Edit1->resize(Edit1->width() + kSecondBoxWidthChange, Edit1->height());
+        Edit1->resize(Edit1->Width() + kSecondBoxWidthChange, Edit1->Height());
         Edit2->hide();
         if (hadFocus)
             Edit1->setFocus();
@@ -101,8 +101,8 @@ void TForm1::HideSecondBox() {
 void TForm1::ShowSecondBox() {
     Edit1->setText("");
     if (Edit2->isHidden()) {
-        Edit1->resize(Edit1->width() - kSecondBoxWidthChange, Edit1->height());
-        Edit2->move(Edit1->x() + kSecondBoxOffset, Edit2->y());
+        Edit1->resize(Edit1->Width() - kSecondBoxWidthChange, Edit1->Height());
+        Edit2->move(Edit1->Left() + kSecondBoxOffset, Edit2->Top());
         Edit2->show();
     }
 }
@@ -127,10 +127,10 @@ void TForm1::OpenSearchPage(EnterVariant variant) {
     Edit1->setText("");
     if (variant == EnterVariant::Edit1)
         platform::ShellExecuteA(0, "open", texts::kSearchPageAddress, nullptr, nullptr,
-                                platform::SW_SHOWNORMAL);
+                                SW_SHOWNORMAL);
     else
         platform::ShellExecuteA(platform::applicationHandle(), "open", "Explorer.exe",
-                                texts::kSearchPageAddress, nullptr, platform::SW_SHOWNORMAL);
+                                texts::kSearchPageAddress, nullptr, SW_SHOWNORMAL);
     HideToTray();
 }
 

@@ -11,9 +11,9 @@
 #include "unit1.h"
 
 #include "platform/shell.h"
+#include "platform/tfont.h"
 #include "texts.h"
 
-#include <QFontMetrics>
 #include <algorithm>
 
 namespace vantorel {
@@ -22,7 +22,8 @@ namespace {
 
 constexpr platform::TColor ListTextColor = 0x424142; // red 66, green 65, blue 66
 constexpr platform::TColor ListLinkColor = 0xFF6A6A; // red 106, green 106, blue 255
-constexpr int kListFontPoints = 15;
+// 15 points at 96 pixels per inch.
+constexpr int kListFontPixels = 20;
 constexpr int kRowHeight = 30;
 constexpr int kListTop = 120; // slot s stands at s * 30 + 120
 constexpr int kRecordHeight = 2 * kRowHeight;
@@ -34,9 +35,13 @@ constexpr int kBuildMargin = 1;
 // Rows more than this many pages beyond the seen part are released.
 constexpr int kKeptPages = 2;
 
-const QFont& listFont() {
-    static const QFont font = platform::TLabel::fontOf(QStringLiteral("宋体"), kListFontPoints);
-    return font;
+platform::TFont listFont() {
+    return {texts::songFace(), kListFontPixels, false, GB2312_CHARSET};
+}
+
+int listLineHeight() {
+    static const int height = platform::lineHeight(listFont());
+    return height;
 }
 
 int slotTop(int slot) {
@@ -52,7 +57,7 @@ bool TForm1::IsLink(std::string_view text) {
 platform::TLabel* TForm1::newListLabel(std::string_view caption, int slot) {
     // The font is set whole and before the caption, and AutoSize last, so
     // that the label lays out its caption once instead of at every change.
-    auto* label = new platform::TLabel(clientArea());
+    auto* label = new platform::TLabel(*this);
     LabelSlots[static_cast<size_t>(slot)] = label;
     label->setFont(listFont());
     label->setCaption(caption);
@@ -113,32 +118,33 @@ void TForm1::releaseRow(int record) {
     builtRecords_.erase(record);
 }
 
-std::pair<int, int> TForm1::recordsSeen(const QRect& seen) const {
+std::pair<int, int> TForm1::recordsSeen(const platform::TRect& seen) const {
     // Record r spans from its title line at 60r + 90 to its address line's
     // bottom at 60r + 120 + the line's height.
-    const int lineHeight = QFontMetrics(listFont()).height();
-    const int first = (seen.top() - kListTop - lineHeight) / kRecordHeight + 1;
-    const int last = (seen.bottom() - slotTop(1) + kRecordHeight) / kRecordHeight;
+    const int lineHeight = listLineHeight();
+    const int lastSeenRow = seen.Bottom - 1;
+    const int first = (seen.Top - kListTop - lineHeight) / kRecordHeight + 1;
+    const int last = (lastSeenRow - slotTop(1) + kRecordHeight) / kRecordHeight;
     return {std::max(first, 1), std::min(last, shownRecords_)};
 }
 
 int TForm1::rowsPerPage() const {
-    return std::max(1, visibleClientRect().height() / kRecordHeight);
+    return std::max(1, visibleClientRect().Height() / kRecordHeight);
 }
 
 int TForm1::recordOf(const platform::TLabel* row) const {
     // List labels never move, so the place tells the slot.
-    if (row->parentWidget() != clientArea() || row == Label1)
+    if (&row->Owner() != this || row == Label1)
         return 0;
-    const int slot = (row->y() - kListTop) / kRowHeight;
+    const int slot = (row->Top() - kListTop) / kRowHeight;
     return (slot + 1) / 2;
 }
 
 void TForm1::focusRecord(int record) {
     // The address line is scrolled into view first, which builds the rows
     // seen; then it takes the focus.
-    const int lineHeight = QFontMetrics(listFont()).height();
-    ensureVisibleVertically(QRect(shownLeft_, slotTop(2 * record), 1, lineHeight));
+    ensureVisibleVertically(
+        platform::TRect::Sized(shownLeft_, slotTop(2 * record), 1, listLineHeight()));
     fillView();
     if (!builtRecords_.count(record))
         buildRecords(record, record);
@@ -148,18 +154,17 @@ void TForm1::focusRecord(int record) {
 void TForm1::ShowList(const LinkTable& table) {
     shownTable_ = &table;
     // Rows built later line up with these, wherever Edit1 has gone since.
-    shownLeft_ = Edit1->x();
+    shownLeft_ = Edit1->Left();
     shownRecords_ = std::max(state_.ListCount, 0);
     LabelSlots.assign(2 * static_cast<size_t>(shownRecords_) + 1, nullptr);
     // A new list is seen from its top, wherever the one before was
     // scrolled to: the rows that fit the window there, and the first ten in
     // any case; those further down come as the list scrolls.
     scrollClientToTop();
-    const QRect top(0, 0, 1, visibleClientRect().height());
+    const auto top = platform::TRect::Sized(0, 0, 1, visibleClientRect().Height());
     const int atOnce = std::max(recordsSeen(top).second + kBuildMargin, kFirstRecords);
     buildRecords(1, std::min(atOnce, shownRecords_));
-    const int lineHeight = QFontMetrics(listFont()).height();
-    reserveClientHeight(shownRecords_ ? slotTop(2 * shownRecords_) + lineHeight : 0);
+    reserveClientHeight(shownRecords_ ? slotTop(2 * shownRecords_) + listLineHeight() : 0);
     announcer_->announce(texts::listLength(shownRecords_));
 }
 
@@ -167,11 +172,11 @@ void TForm1::fillView() {
     if (filling_ || !shownTable_ || shownRecords_ == 0)
         return;
     filling_ = true;
-    const QRect seen = visibleClientRect();
+    const platform::TRect seen = visibleClientRect();
     const auto [firstSeen, lastSeen] = recordsSeen(seen);
     const int keep = kKeptPages * rowsPerPage();
     // The focused row stays, so that the focus never falls off the list.
-    const auto* focused = qobject_cast<const platform::TLabel*>(focusWidget());
+    const auto* focused = dynamic_cast<const platform::TLabel*>(focusedControl());
     const int focusedRecord = focused ? recordOf(focused) : 0;
     for (auto it = builtRecords_.begin(); it != builtRecords_.end();) {
         const int record = *it++;
@@ -193,9 +198,9 @@ void TForm1::fillView() {
 
 void TForm1::ClearList() {
     // A row about to be freed hands the focus back to the first box, before
-    // Qt would pass it on to whatever control comes next.
+    // the window system would pass it on to whatever control comes next.
     if (listHasFocus())
-        Edit1->setFocus(Qt::OtherFocusReason);
+        Edit1->setFocus();
     // Frees exactly the labels that exist, in rising order of their slots.
     for (const int record : builtRecords_) {
         for (state_.LabelCursor = 2 * record - 1; state_.LabelCursor <= 2 * record;
@@ -218,8 +223,7 @@ void TForm1::btnClick(platform::TLabel* Sender) {
 }
 
 void TForm1::OpenLink(platform::TLabel* label) {
-    platform::ShellExecuteA(0, "open", label->Caption().c_str(), nullptr, nullptr,
-                            platform::SW_SHOWNORMAL);
+    platform::ShellExecuteA(0, "open", label->Caption().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     HideToTray();
 }
 

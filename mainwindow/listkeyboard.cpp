@@ -8,6 +8,8 @@
 
 #include "unit1.h"
 
+#include "platform/keys.h"
+
 #include <algorithm>
 
 namespace vantorel {
@@ -34,18 +36,18 @@ int TForm1::pageTarget(int record, int step) const {
 }
 
 bool TForm1::listHasFocus() const {
-    const auto* focused = qobject_cast<const platform::TLabel*>(focusWidget());
+    const auto* focused = dynamic_cast<const platform::TLabel*>(focusedControl());
     return focused && recordOf(focused) > 0;
 }
 
-void TForm1::focusControl(QWidget* control) {
+void TForm1::focusControl(platform::TControl* control) {
     // On a window too low for the list the control is scrolled into view.
-    control->setFocus(Qt::OtherFocusReason);
-    ensureVisibleVertically(control);
+    control->setFocus();
+    ensureVisibleVertically(*control);
 }
 
 void TForm1::EditKeyDown(platform::TEdit* Sender, int& Key) {
-    if (Key != Qt::Key_Down || !shownTable_)
+    if (Key != VK_DOWN || !shownTable_)
         return;
     const int first = nextLinkRecord(0, 1);
     if (first == 0)
@@ -59,14 +61,14 @@ void TForm1::btnKeyDown(platform::TLabel* Sender, int& Key) {
     if (!shownTable_)
         return; // a row lives only while its list is shown
     const int record = recordOf(Sender);
-    const bool control = Sender->KeyModifiers() & Qt::ControlModifier;
+    const bool control = Sender->KeyModifiers() & platform::ssCtrl;
     int target = 0;
     switch (Key) {
-    case Qt::Key_Down:
+    case VK_DOWN:
         Key = 0;
         target = nextLinkRecord(record, 1);
         break;
-    case Qt::Key_Up:
+    case VK_UP:
         Key = 0;
         target = nextLinkRecord(record, -1);
         if (target == 0) {
@@ -77,28 +79,27 @@ void TForm1::btnKeyDown(platform::TLabel* Sender, int& Key) {
             return;
         }
         break;
-    case Qt::Key_PageDown:
+    case VK_NEXT:
         Key = 0;
         target = pageTarget(record, 1);
         break;
-    case Qt::Key_PageUp:
+    case VK_PRIOR:
         Key = 0;
         target = pageTarget(record, -1);
         break;
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    case VK_HOME:
+    case VK_END:
         if (!control)
             return;
-        target = Key == Qt::Key_Home ? nextLinkRecord(0, 1) : nextLinkRecord(shownRecords_ + 1, -1);
+        target = Key == VK_HOME ? nextLinkRecord(0, 1) : nextLinkRecord(shownRecords_ + 1, -1);
         Key = 0;
         break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    case VK_RETURN:
+    case VK_SPACE:
         Key = 0;
         btnClick(Sender);
         return;
-    case Qt::Key_Escape:
+    case VK_ESCAPE:
         Key = 0;
         focusControl(Edit1);
         return;

@@ -4,6 +4,30 @@
 
 namespace vantorel::texts {
 
+const std::string& windowCaption() {
+    static const std::string text = cp936::fromUtf8("Vantorel2013预览版");
+    return text;
+}
+
+const std::string& edit1AccessibleName() {
+    static const std::string text = cp936::fromUtf8("搜索关键词");
+    return text;
+}
+
+const std::string& edit2AccessibleName() {
+    static const std::string text = cp936::fromUtf8("第二个搜索关键词");
+    return text;
+}
+
+std::string rowPlace(int record, int total) {
+    return cp936::fromUtf8("第 " + std::to_string(record) + " 条，共 " + std::to_string(total) +
+                           " 条");
+}
+
+std::string listLength(int total) {
+    return cp936::fromUtf8("共 " + std::to_string(total) + " 条");
+}
+
 const std::string& placeholder() {
     static const std::string text = cp936::fromUtf8("搜索，从身边开始");
     return text;
@@ -14,12 +38,9 @@ const std::string& aboutTitle() {
     return text;
 }
 
-QString rowPlace(int record, int total) {
-    return QStringLiteral("第 %1 条，共 %2 条").arg(record).arg(total);
-}
-
-QString listLength(int total) {
-    return QStringLiteral("共 %1 条").arg(total);
+const std::string& songFace() {
+    static const std::string text = cp936::fromUtf8("宋体");
+    return text;
 }
 
 } // namespace vantorel::texts

@@ -16,15 +16,14 @@ namespace {
 platform::NotifyIconData trayRecord(const TForm1& form) {
     std::array<char, platform::NotifyIconData::kTipSize> tip{};
     std::memcpy(tip.data(), texts::kTrayTip, std::strlen(texts::kTrayTip));
-    return platform::NotifyIconData(form.Handle(), 0,
-                                    platform::NIF_MESSAGE | platform::NIF_ICON | platform::NIF_TIP,
+    return platform::NotifyIconData(form.Handle(), 0, NIF_MESSAGE | NIF_ICON | NIF_TIP,
                                     TrayCallbackMessage, form.IconHandle(), tip);
 }
 
 } // namespace
 
 void TForm1::HideToTray() {
-    if (!platform::Shell_NotifyIconA(platform::NIM_ADD, trayRecord(*this))) {
+    if (!platform::Shell_NotifyIconA(NIM_ADD, trayRecord(*this))) {
         // Without a tray there would be no way back to a hidden window, so
         // it is minimized the ordinary way and stays on the taskbar. A
         // Wayland compositor gives a minimized window back to nobody but the
@@ -37,21 +36,21 @@ void TForm1::HideToTray() {
 }
 
 void TForm1::RestoreFromTray() {
-    platform::Shell_NotifyIconA(platform::NIM_DELETE, trayRecord(*this));
+    platform::Shell_NotifyIconA(NIM_DELETE, trayRecord(*this));
     setVisible(true);
 }
 
-void TForm1::BringToFront(const QByteArray& activationToken) {
+void TForm1::BringToFront(const std::string& activationToken) {
     if (isHidden())
         RestoreFromTray();
     else if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+        restoreMinimized();
     platform::activateForLaterStart(*this, activationToken);
 }
 
 void TForm1::WMSysCommand(platform::TMessage& message) {
     // Compared whole: a minimize with any low bits set is an ordinary one.
-    if (message.WParam == platform::SC_MINIMIZE) {
+    if (message.WParam == SC_MINIMIZE) {
         HideToTray();
         return;
     }
@@ -59,7 +58,7 @@ void TForm1::WMSysCommand(platform::TMessage& message) {
 }
 
 void TForm1::TrayCallback(platform::TMessage& message) {
-    if (message.LParam == static_cast<platform::LPARAM>(platform::WM_LBUTTONDOWN))
+    if (message.LParam == static_cast<platform::LPARAM>(WM_LBUTTONDOWN))
         RestoreFromTray();
 }
 

@@ -3,13 +3,8 @@
 #include "linkdata/linklistfile.h"
 #include "platform/errorreport.h"
 #include "platform/tcolor.h"
+#include "platform/tfont.h"
 #include "texts.h"
-
-#include <QFont>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QPalette>
-#include <QScreen>
 
 namespace vantorel {
 
@@ -29,35 +24,19 @@ constexpr int kEdit2Width = 200;
 constexpr int kLabel1Top = 40;
 constexpr int kLabel1CentringWidth = 174;
 
-/// Fonts with Chinese characters in the same serif style stand in for "宋体":
-/// first the Song face of the simplified set, which is also the smallest
-/// file, so that drawing the window maps little of it; the next ones hold
-/// the characters it lacks.
-void installFontSubstitutes() {
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {"AR PL SungtiL GB", "AR PL UMing CN", "AR PL UMing TW",
-                                "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
+platform::TFont songFont(int pixelHeight) {
+    return {texts::songFace(), pixelHeight, true, GB2312_CHARSET};
 }
 
-QFont songFont(int pixelHeight) {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(pixelHeight);
-    font.setBold(true);
-    return font;
-}
-
-platform::TEdit* newInputBox(QWidget* parent, const char* name, QRect bounds) {
-    auto* box = new platform::TEdit(parent);
-    box->setObjectName(name);
+platform::TEdit* newInputBox(platform::TForm& form, const char* name, platform::TRect bounds) {
+    auto* box = new platform::TEdit(form);
+    box->setName(name);
     box->setFont(songFont(20));
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, platform::toQColor(kInputFontColor));
-    box->setPalette(palette);
+    box->setFontColor(kInputFontColor);
     box->setFrame(false);
-    box->setTextMargins(0, 0, 0, 0);
     box->setAutoSelect(false);
     box->setHideSelection(false);
-    box->setGeometry(bounds);
+    box->setBounds(bounds);
     return box;
 }
 
@@ -66,30 +45,23 @@ platform::TEdit* newInputBox(QWidget* parent, const char* name, QRect bounds) {
 TForm1::TForm1(LinkState& state, const std::string& programDir)
     : state_(state), programDir_(programDir) {
     Form1 = this;
-    installFontSubstitutes();
-    setObjectName("Form1");
-    setWindowTitle(texts::kWindowCaption);
-    setIcon(QIcon(QStringLiteral(":/icons/vantorel.ico")));
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(11);
-    setFont(formFont);
-    QPalette background = clientArea()->palette();
-    background.setColor(QPalette::Window, platform::toQColor(kWindowColor));
-    clientArea()->setPalette(background);
-    clientArea()->setAutoFillBackground(true);
-    setPalette(background);
+    setName("Form1");
+    setCaption(texts::windowCaption());
+    setIcon("vantorel");
+    setFont({"MS Sans Serif", 11, false, DEFAULT_CHARSET});
+    setColor(kWindowColor);
 
     createControls();
 
     // The window fills the screen's work area from the start, so that the
     // list built at creation lines up with the box once it is maximized.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    if (const platform::TRect area = platform::primaryWorkArea(); area.Width() > 0)
+        setBounds(area);
 
     platform::RunHandler([this] { FormCreate(); });
     // Where the window manager cannot tell the work area (Wayland), the
     // designed bounds are the window's normal size; it still opens maximized.
-    setWaylandNormalSize(QSize(kFormWidth, kFormHeight));
+    setWaylandNormalSize(kFormWidth, kFormHeight);
 }
 
 TForm1::~TForm1() {
@@ -98,40 +70,39 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createControls() {
-    Label1 = new platform::TLabel(clientArea());
-    Label1->setObjectName("Label1");
-    QFont titleFont = songFont(24);
-    Label1->setFont(titleFont);
+    Label1 = new platform::TLabel(*this);
+    Label1->setName("Label1");
+    Label1->setFont(songFont(24));
     Label1->setFontColor(kInputFontColor);
     Label1->setAutoSize(true);
     Label1->setCaption(texts::kTitleCaption);
     Label1->move(0, kLabel1Top);
 
-    Edit1 = newInputBox(clientArea(), "Edit1", QRect(0, kEditTop, kEdit1Width, kEditHeight));
+    Edit1 =
+        newInputBox(*this, "Edit1", platform::TRect::Sized(0, kEditTop, kEdit1Width, kEditHeight));
     Edit1->setText(texts::placeholder());
     Edit1->OnKeyPress = [this](char& key) { Edit1KeyPress(key); };
     Edit1->OnKeyDown = [this](platform::TEdit* box, int& key) { EditKeyDown(box, key); };
-    Edit1->setAccessibleName(texts::kEdit1AccessibleName);
+    Edit1->setAccessibleName(texts::edit1AccessibleName());
 
-    Edit2 =
-        newInputBox(clientArea(), "Edit2", QRect(kEdit2Left, kEditTop, kEdit2Width, kEditHeight));
+    Edit2 = newInputBox(*this, "Edit2",
+                        platform::TRect::Sized(kEdit2Left, kEditTop, kEdit2Width, kEditHeight));
     Edit2->hide();
     Edit2->OnKeyPress = [this](char& key) { Edit2KeyPress(key); };
     Edit2->OnKeyDown = [this](platform::TEdit* box, int& key) { EditKeyDown(box, key); };
-    Edit2->setAccessibleName(texts::kEdit2AccessibleName);
+    Edit2->setAccessibleName(texts::edit2AccessibleName());
 
-    setTabOrder(Edit1, Edit2);
+    setTabOrder(*Edit1, *Edit2);
     Edit1->setFocus();
 
-    announcer_ = new platform::Announcer(clientArea());
-    connect(this, &TForm::clientViewChanged, this, &TForm1::fillView);
+    announcer_ = new platform::Announcer(*this);
 }
 
 void TForm1::centre() {
     // The window's outer width, frame included, as far as it is seen.
     const int width = platform::visibleOuterWidth(*this);
-    Label1->move((width - kLabel1CentringWidth) / 2, Label1->y());
-    Edit1->move((width - kEdit1Width) / 2, Edit1->y());
+    Label1->move((width - kLabel1CentringWidth) / 2, Label1->Top());
+    Edit1->move((width - kEdit1Width) / 2, Edit1->Top());
     updateScrollRange();
 }
 
@@ -146,14 +117,17 @@ void TForm1::FormResize() {
     centre();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
-    TForm::resizeEvent(event);
+void TForm1::Resize() {
     FormResize();
+}
+
+void TForm1::ClientViewChanged() {
+    fillView();
 }
 
 void TForm1::Dispatch(platform::TMessage& message) {
     switch (message.Msg) {
-    case platform::WM_SYSCOMMAND:
+    case WM_SYSCOMMAND:
         WMSysCommand(message);
         break;
     case TrayCallbackMessage:

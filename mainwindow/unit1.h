@@ -5,23 +5,24 @@
 #include "platform/tedit.h"
 #include "platform/tform.h"
 #include "platform/tlabel.h"
+#include "platform/trect.h"
+#include "platform/winapi.h"
 
-#include <QByteArray>
-
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantorel {
 
 /// The tray icon's mouse events arrive as this message.
-inline constexpr std::uint32_t TrayCallbackMessage = platform::WM_USER + 200;
+inline constexpr std::uint32_t TrayCallbackMessage = WM_USER + 200;
 
 /// The main window: the title, the two input boxes and the link list view
 /// below them.
 class TForm1 : public platform::TForm {
-    Q_OBJECT
 public:
     /// Creates the window and its controls, fits it to the screen's work
     /// area and runs FormCreate. `state` holds the link tables and counters
@@ -61,7 +62,7 @@ public:
     /// RestoreFromTray does, a minimized one in its former size state; then
     /// brings it to the front with the keyboard, using that start's
     /// activation token (empty when it had none).
-    void BringToFront(const QByteArray& activationToken);
+    void BringToFront(const std::string& activationToken);
 
     // The link list view.
     void ShowList(const LinkTable& table);
@@ -70,7 +71,8 @@ public:
     void OpenLink(platform::TLabel* label);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void Resize() override;
+    void ClientViewChanged() override;
 
 private:
     void createControls();
@@ -85,7 +87,7 @@ private:
     void fillView();
     /// The records whose rows the part of the client area `seen` shows, at
     /// least partly, as {first, last}; last < first when none.
-    std::pair<int, int> recordsSeen(const QRect& seen) const;
+    std::pair<int, int> recordsSeen(const platform::TRect& seen) const;
     int rowsPerPage() const;
 
     // The keyboard way through the link rows.
@@ -96,7 +98,7 @@ private:
     int pageTarget(int record, int step) const;
     void focusRecord(int record);
     bool listHasFocus() const;
-    void focusControl(QWidget* control);
+    void focusControl(platform::TControl* control);
 
     // The Enter sequence and the commands of the input boxes.
     enum class EnterVariant { Edit1, Edit2 };

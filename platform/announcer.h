@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "tcontrol.h"
+
+#include <string_view>
 
 namespace vantorel::platform {
 
@@ -10,13 +11,13 @@ namespace vantorel::platform {
 /// It is an accessible notification whose name is the message: each
 /// announce() shows it anew, and screen readers speak a notification when
 /// it is shown. It takes no input and covers one pixel at its place.
-class Announcer : public QWidget {
-    Q_OBJECT
+class Announcer : public TControl {
 public:
-    explicit Announcer(QWidget* parent = nullptr);
+    explicit Announcer(TForm& owner);
+    ~Announcer() override;
 
-    /// Makes `message` heard once.
-    void announce(const QString& message);
+    /// Makes `message`, code page 936, heard once.
+    void announce(std::string_view message);
     /// Withdraws the message, so that nothing stale is read later.
     void withdraw();
 };

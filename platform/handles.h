@@ -2,8 +2,6 @@
 
 #include "winapi.h"
 
-#include <QIcon>
-
 namespace vantorel::platform {
 
 class TForm;
@@ -20,10 +18,5 @@ TForm* mainForm();
 
 /// The handle of the application's own window: it owns no form and takes no messages.
 HWND applicationHandle();
-
-/// Gives `icon` a handle that the tray can draw, for the life of the process.
-HICON registerIcon(const QIcon& icon);
-/// The icon a handle stands for; a null icon for an unknown handle.
-QIcon iconFromHandle(HICON handle);
 
 } // namespace vantorel::platform

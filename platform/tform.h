@@ -1,53 +1,79 @@
 #pragma once
 
+#include "tcolor.h"
+#include "tfont.h"
+#include "trect.h"
 #include "winapi.h"
 
-#include <QElapsedTimer>
-#include <QMargins>
-#include <QTimer>
-#include <QWidget>
-
-class QScrollArea;
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace vantorel::platform {
 
+class TControl;
+
 /// A top-level window that takes window messages by number.
 ///
-/// Controls are placed on clientArea() at client coordinates; the client
-/// area scrolls when they reach past the visible part. A minimize made by
-/// the window manager arrives as a WM_SYSCOMMAND SC_MINIMIZE message, as the
-/// minimize button's command would; a minimize that the program itself asks
-/// for through DefWindowProcA does not. A window restored from maximized to
-/// its normal size is moved and shrunk as far as needed to lie wholly, frame
-/// included, inside the screen's available area.
-class TForm : public QWidget {
-    Q_OBJECT
+/// Controls (TEdit, TLabel, ...) are created for the form and placed on its
+/// client area at client coordinates; the client area scrolls when they
+/// reach past the visible part. A minimize made by the window manager
+/// arrives as a WM_SYSCOMMAND SC_MINIMIZE message, as the minimize button's
+/// command would; a minimize that the program itself asks for through
+/// DefWindowProcA does not. A window restored from maximized to its normal
+/// size is moved and shrunk as far as needed to lie wholly, frame included,
+/// inside the screen's available area. Texts are code page 936.
+class TForm {
 public:
-    explicit TForm(QWidget* parent = nullptr);
-    ~TForm() override;
+    TForm();
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
     /// The window's handle, the same for its whole life.
     HWND Handle() const { return handle_; }
-    /// The handle of the window's icon, for the tray.
+    /// The handle of the window's icon, for the tray; 0 until setIcon.
     HICON IconHandle() const { return iconHandle_; }
-    void setIcon(const QIcon& icon);
+    /// Gives the window the program's icon of this name ("vantorel").
+    void setIcon(std::string_view name);
 
-    /// The widget that controls and labels are placed on.
-    QWidget* clientArea() const { return client_; }
+    void setName(std::string_view name);
+    void setCaption(std::string_view caption);
+    /// The font of the window and of controls that set none of their own.
+    void setFont(const TFont& font);
+    /// The colour the client area is filled with.
+    void setColor(TColor color);
+    /// Places the window's client area on the screen.
+    void setBounds(const TRect& bounds);
 
     /// Handles a message sent to the window. The default passes it to DefWindowProcA.
     virtual void Dispatch(TMessage& message);
 
-    void setVisible(bool visible) override;
-
+    void show();
+    void showMaximized();
+    void setVisible(bool visible);
+    bool isHidden() const;
+    bool isMinimized() const;
+    /// Takes a minimized window back to the size state it had before.
+    void restoreMinimized();
     /// Minimizes the window the ordinary way, not into the tray.
     void minimizeOrdinarily();
 
-    /// The outer size the window takes in its normal state on Wayland, as far
-    /// as the screen holds it: there the compositor keeps the work area to
-    /// itself, and a window would otherwise come back from maximized as
-    /// large as the whole screen. Applies at once to a window not yet shown.
-    void setWaylandNormalSize(QSize size);
+    /// The outer size the window takes in its normal state where the window
+    /// system keeps the work area to itself (Wayland), as far as the screen
+    /// holds it: a window would otherwise come back from maximized as large
+    /// as the whole screen. Applies at once to a window not yet shown.
+    void setWaylandNormalSize(int width, int height);
+
+    /// Called when the window was closed; empty for none.
+    std::function<void()> OnClose;
+
+    /// The control that has the focus in this window, or would have it when
+    /// the window is next active; nullptr when none has.
+    TControl* focusedControl() const;
+    /// Tab goes from `first` to `second`.
+    void setTabOrder(TControl& first, TControl& second);
 
     /// Sizes the client area to hold every control; call after placing
     /// controls. The sizing is done when the event loop next turns, once for
@@ -57,9 +83,9 @@ public:
 
     /// Scrolls the client area up or down, when needed, so that `control` is
     /// seen from top to bottom; the horizontal scroll position stays.
-    void ensureVisibleVertically(const QWidget* control);
+    void ensureVisibleVertically(const TControl& control);
     /// The same for `bounds` in client coordinates, where nothing may be yet.
-    void ensureVisibleVertically(const QRect& bounds);
+    void ensureVisibleVertically(const TRect& bounds);
     /// Scrolls the client area back to its top; the horizontal position stays.
     void scrollClientToTop();
 
@@ -68,55 +94,37 @@ public:
     void reserveClientHeight(int height);
 
     /// The part of the client area that is seen, in client coordinates.
-    QRect visibleClientRect() const;
+    TRect visibleClientRect() const;
 
-signals:
-    /// The part of the client area that is seen moved or changed its size,
-    /// or the client area itself was sized anew.
-    void clientViewChanged();
-
-    /// The window was closed.
-    void closed();
+    /// The backend's side of the form.
+    class Impl;
+    Impl& impl() const { return *impl_; }
 
 protected:
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    /// The window's size changed.
+    virtual void Resize() {}
+    /// The part of the client area that is seen moved or changed its size,
+    /// or the client area itself was sized anew.
+    virtual void ClientViewChanged() {}
 
 private:
+    friend class TControl;
+
     HWND handle_;
     HICON iconHandle_ = 0;
-    QScrollArea* scroll_;
-    QWidget* client_;
-    bool minimizingOrdinarily_ = false;
-    bool scrollRangePending_ = false;
-    int reservedHeight_ = 0;
-    bool fittingRestored_ = false;  ///< just restored from maximized: fit when it arrives
-    QElapsedTimer shownClock_;      ///< since the window was last shown
-    QElapsedTimer restoreFitClock_; ///< since the last restore from maximized
-    QTimer restoreFitTimer_;        ///< looks at the frame while fitting a restore
-    QSize waylandNormalSize_;       ///< outer size in the normal state on Wayland
-
-    void fitClientArea();
-    void fitIntoAvailableArea();
-    void takeWaylandNormalSize();
+    std::vector<TControl*> controls_;
+    std::unique_ptr<Impl> impl_;
 };
 
-/// The widths of the frame the window manager draws around the top-level
-/// `window`: zero until it is known.
-QMargins frameMarginsOf(const QWidget& window);
+/// The outer width of the window, frame included: for a maximized or
+/// full-screen one as far as it lies on its screen. Some window managers
+/// give a maximized window a frame that reaches past the screen's edges,
+/// its invisible shadow.
+int visibleOuterWidth(const TForm& form);
 
-/// The outer width of a maximized window as the user sees it: its own area
-/// `client` and its `frame`, of which each side counts only as far as it
-/// lies on `screen`. Some window managers give a maximized window a frame
-/// that reaches past the screen's edges, its invisible shadow.
-int visibleOuterWidth(const QRect& client, const QMargins& frame, const QRect& screen);
-
-/// The outer width of the top-level `window`, frame included: for a
-/// maximized or full-screen one as far as it lies on its screen.
-int visibleOuterWidth(const QWidget& window);
+/// The work area of the primary screen, where windows go: the screen
+/// without the desktop's panels. Empty when there is no screen.
+TRect primaryWorkArea();
 
 /// Sends a message to the window of `handle` and returns its result; 0 for an unknown handle.
 LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam);

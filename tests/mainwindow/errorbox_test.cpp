@@ -60,7 +60,7 @@ void ErrorBoxTest::atStartTheBoxStandsAlone() {
     QVERIFY(watcher.seen);
     // The window is not on screen yet, and is not made for the box.
     QCOMPARE(watcher.seen->owner, nullptr);
-    QVERIFY(!form.testAttribute(Qt::WA_WState_Created));
+    QVERIFY(!widgetOf(form).testAttribute(Qt::WA_WState_Created));
     QCOMPARE(watcher.seen->modality, Qt::ApplicationModal);
     const Qt::WindowFlags flags = watcher.seen->flags;
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
@@ -75,20 +75,20 @@ void ErrorBoxTest::inTheRunningWindowTheBoxIsCentredOnIt() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", "");
     TForm1& form = fixture.create();
-    form.setGeometry(100, 80, 900, 600);
+    widgetOf(form).setGeometry(100, 80, 900, 600);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
 
     std::filesystem::remove(fixture.folder.path("vtsy.txt"));
     BoxWatcher watcher;
-    QTest::keyClick(form.Edit1, Qt::Key_Return); // reads the home list afresh
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return); // reads the home list afresh
 
     QVERIFY(watcher.seen);
-    QCOMPARE(watcher.seen->owner, &form);
+    QCOMPARE(watcher.seen->owner, &widgetOf(form));
     QCOMPARE(watcher.seen->modality, Qt::ApplicationModal);
     QVERIFY(!(watcher.seen->flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(watcher.seen->flags & Qt::WindowMaximizeButtonHint));
-    const QPoint offset = watcher.seen->frame.center() - form.frameGeometry().center();
+    const QPoint offset = watcher.seen->frame.center() - widgetOf(form).frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("off by %1, %2").arg(offset.x()).arg(offset.y())));
 }

@@ -6,11 +6,15 @@
 
 #include "codepage/cp936.h"
 #include "mainwindow/unit1.h"
+#include "platform/linux/iconhandles.h"
+#include "platform/linux/qtconversions.h"
+#include "platform/linux/widgetof.h"
 #include "platform/shell.h"
 #include "platform/trayicon.h"
 #include "support/tempfolder.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
@@ -50,9 +54,9 @@ public:
                 calls.emplace_back(message, data);
                 if (!trayExists)
                     return false;
-                if (message == platform::NIM_ADD)
+                if (message == NIM_ADD)
                     return ++icons == 1 ? true : (--icons, false);
-                if (message == platform::NIM_DELETE && icons > 0)
+                if (message == NIM_DELETE && icons > 0)
                     return --icons, true;
                 return false;
             });
@@ -112,13 +116,12 @@ public:
         return *form;
     }
 
-    /// The list labels shown, in slot order.
-    std::vector<platform::TLabel*> listLabels() const {
-        std::vector<platform::TLabel*> labels;
-        for (auto* label : form->clientArea()->findChildren<platform::TLabel*>(
-                 QString(), Qt::FindDirectChildrenOnly))
+    /// The widgets of the list labels shown, in slot order.
+    std::vector<platform::LabelWidget*> listLabels() const {
+        std::vector<platform::LabelWidget*> labels;
+        for (platform::TLabel* label : platform::labelsOn(*form))
             if (label != form->Label1)
-                labels.push_back(label);
+                labels.push_back(&platform::widgetOf(*label));
         std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->y() < b->y(); });
         return labels;
     }

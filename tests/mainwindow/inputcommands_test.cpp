@@ -59,7 +59,7 @@ private:
     void enter(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
     void command(const char* word) {
         form().Edit1->setText(word);
-        enter(form().Edit1);
+        enter(&widgetOf(*form().Edit1));
     }
 
     std::unique_ptr<test::FormFixture> fixture;
@@ -72,7 +72,7 @@ void InputCommandsTest::init() {
     fixture->write("vtwzk.txt", kLibrary);
     fixture->create();
     form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form())));
     // Reloads read the file anew: change it after start-up.
     fixture->write("vtsy.txt", "Home again\nhttp://home2/\n");
 }
@@ -146,13 +146,13 @@ void InputCommandsTest::enterSequence() {
     else
         form().Edit1->setText(cp936::fromUtf8(typed.toStdString()));
 
-    enter(inSecondBox ? static_cast<QWidget*>(form().Edit2) : form().Edit1);
+    enter(inSecondBox ? static_cast<QWidget*>(&widgetOf(*form().Edit2)) : &widgetOf(*form().Edit1));
 
-    QCOMPARE(form().Edit1->text(), edit1After);
-    QVERIFY(form().Edit2->text().isEmpty()); // Enter never goes into a box
+    QCOMPARE(widgetOf(*form().Edit1).text(), edit1After);
+    QVERIFY(widgetOf(*form().Edit2).text().isEmpty()); // Enter never goes into a box
     QCOMPARE(fixture->captions(), view);
     QCOMPARE(!form().Edit2->isHidden(), edit2Shown);
-    QCOMPARE(form().Edit1->width(), edit2Shown ? 599 : 800);
+    QCOMPARE(widgetOf(*form().Edit1).width(), edit2Shown ? 599 : 800);
     QStringList calls;
     for (const auto& call : fixture->shell.calls)
         calls << QString("%1 %2 %3 %4")
@@ -162,11 +162,11 @@ void InputCommandsTest::enterSequence() {
     QCOMPARE(calls.join('\n'), opened);
     QCOMPARE(form().isHidden(), !opened.isEmpty());
     for (const auto& call : fixture->shell.calls)
-        QCOMPARE(call.showCommand, platform::SW_SHOWNORMAL);
+        QCOMPARE(call.showCommand, SW_SHOWNORMAL);
 }
 
 void InputCommandsTest::secondBoxStates() {
-    const int left = form().Edit1->x();
+    const int left = widgetOf(*form().Edit1).x();
     form().Edit2->setText(cp936::fromUtf8("kept"));
     const struct {
         const char* word;
@@ -176,26 +176,26 @@ void InputCommandsTest::secondBoxStates() {
         {"2", true, 599}, {"2", true, 599}, {"1", false, 800}, {"1", false, 800}, {"2", true, 599}};
     for (const auto& step : steps) {
         command(step.word);
-        QCOMPARE(form().Edit1->text(), QString());
+        QCOMPARE(widgetOf(*form().Edit1).text(), QString());
         QCOMPARE(!form().Edit2->isHidden(), step.shown);
-        QCOMPARE(form().Edit1->width(), step.width);
-        QCOMPARE(form().Edit2->x(), left + 600);
-        QCOMPARE(form().Edit2->width(), 200);
-        QCOMPARE(form().Edit2->y(), 100);
-        QCOMPARE(form().Edit2->text(), QStringLiteral("kept"));
+        QCOMPARE(widgetOf(*form().Edit1).width(), step.width);
+        QCOMPARE(widgetOf(*form().Edit2).x(), left + 600);
+        QCOMPARE(widgetOf(*form().Edit2).width(), 200);
+        QCOMPARE(widgetOf(*form().Edit2).y(), 100);
+        QCOMPARE(widgetOf(*form().Edit2).text(), QStringLiteral("kept"));
     }
 }
 
 void InputCommandsTest::secondBoxStaysWhereItWasPutAfterAResize() {
     command("2");
-    const int putAt = form().Edit2->x();
-    form().resize(form().width() - 200, form().height());
-    QTRY_COMPARE(form().Edit1->x(), (form().frameGeometry().width() - 800) / 2);
-    QCOMPARE(form().Edit1->width(), 599);
-    QCOMPARE(form().Edit2->x(), putAt);
+    const int putAt = widgetOf(*form().Edit2).x();
+    widgetOf(form()).resize(widgetOf(form()).width() - 200, widgetOf(form()).height());
+    QTRY_COMPARE(widgetOf(*form().Edit1).x(), (widgetOf(form()).frameGeometry().width() - 800) / 2);
+    QCOMPARE(widgetOf(*form().Edit1).width(), 599);
+    QCOMPARE(widgetOf(*form().Edit2).x(), putAt);
     command("1");
     command("2");
-    QCOMPARE(form().Edit2->x(), form().Edit1->x() + 600);
+    QCOMPARE(widgetOf(*form().Edit2).x(), widgetOf(*form().Edit1).x() + 600);
 }
 
 void InputCommandsTest::startTextGoesAtTheFirstKey_data() {
@@ -218,9 +218,9 @@ void InputCommandsTest::startTextGoesAtTheFirstKey() {
     QFETCH(int, key);
     QFETCH(QString, text);
     QFETCH(QString, left);
-    QTest::sendKeyEvent(QTest::Click, form().Edit1, Qt::Key(key), text,
+    QTest::sendKeyEvent(QTest::Click, &widgetOf(*form().Edit1), Qt::Key(key), text,
                         text == "\x01" ? Qt::ControlModifier : Qt::NoModifier);
-    QCOMPARE(form().Edit1->text(), left);
+    QCOMPARE(widgetOf(*form().Edit1).text(), left);
 }
 
 void InputCommandsTest::escAndBackquoteEmptyTheirOwnBox() {
@@ -228,44 +228,45 @@ void InputCommandsTest::escAndBackquoteEmptyTheirOwnBox() {
     for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_QuoteLeft}) {
         form().Edit1->setText(cp936::fromUtf8("one"));
         form().Edit2->setText(cp936::fromUtf8("two"));
-        QTest::keyClick(form().Edit2, key);
-        QCOMPARE(form().Edit2->text(), QString());
-        QCOMPARE(form().Edit1->text(), QStringLiteral("one"));
+        QTest::keyClick(&widgetOf(*form().Edit2), key);
+        QCOMPARE(widgetOf(*form().Edit2).text(), QString());
+        QCOMPARE(widgetOf(*form().Edit1).text(), QStringLiteral("one"));
         form().Edit2->setText(cp936::fromUtf8("two"));
-        QTest::keyClick(form().Edit1, key);
-        QCOMPARE(form().Edit1->text(), QString());
-        QCOMPARE(form().Edit2->text(), QStringLiteral("two"));
+        QTest::keyClick(&widgetOf(*form().Edit1), key);
+        QCOMPARE(widgetOf(*form().Edit1).text(), QString());
+        QCOMPARE(widgetOf(*form().Edit2).text(), QStringLiteral("two"));
     }
     QCOMPARE(fixture->captions(), QStringList({"Home", "http://home/"}));
 }
 
 void InputCommandsTest::secondKeywordCountsWhileItsBoxIsHidden() {
     command("2");
-    QTest::keyClicks(form().Edit2, "GUIDE");
+    QTest::keyClicks(&widgetOf(*form().Edit2), "GUIDE");
     command("1");
     QVERIFY(form().Edit2->isHidden());
     form().Edit1->setText(cp936::fromUtf8("搜索"));
-    enter(form().Edit1);
+    enter(&widgetOf(*form().Edit1));
     QCOMPARE(fixture->captions(), QStringList({"搜索，从身边开始 guide", "http://p/"}));
 
     // Enter in the second box with the first one empty reloads the home list.
     command("2");
-    enter(form().Edit2);
+    enter(&widgetOf(*form().Edit2));
     QCOMPARE(fixture->captions(), QStringList({"Home again", "http://home2/"}));
 }
 
 void InputCommandsTest::chineseKeywordTypedAndCommitted() {
-    typeText(form().Edit1, "中");
-    QCOMPARE(form().Edit1->text(), QStringLiteral("中")); // the start text went at the first key
-    commitInput(form().Edit1, "文");
-    QCOMPARE(form().Edit1->text(), QStringLiteral("中文"));
-    enter(form().Edit1);
+    typeText(&widgetOf(*form().Edit1), "中");
+    QCOMPARE(widgetOf(*form().Edit1).text(),
+             QStringLiteral("中")); // the start text went at the first key
+    commitInput(&widgetOf(*form().Edit1), "文");
+    QCOMPARE(widgetOf(*form().Edit1).text(), QStringLiteral("中文"));
+    enter(&widgetOf(*form().Edit1));
     QCOMPARE(fixture->captions(), QStringList({"中文 Guide", "http://zh/"}));
 
     // Committed text is a key press too: it replaces the start text.
     form().Edit1->setText(texts::placeholder());
-    commitInput(form().Edit1, "指南");
-    QCOMPARE(form().Edit1->text(), QStringLiteral("指南"));
+    commitInput(&widgetOf(*form().Edit1), "指南");
+    QCOMPARE(widgetOf(*form().Edit1).text(), QStringLiteral("指南"));
 }
 
 void InputCommandsTest::moreThanTenMatchesShowThemAll() {
@@ -275,7 +276,7 @@ void InputCommandsTest::moreThanTenMatchesShowThemAll() {
     // The first ten at once, the rest at the latest when scrolled to.
     QVERIFY(fixture->listLabels().size() >= size_t(20));
     QCOMPARE(fixture->captions()[19], QStringLiteral("http://match/10"));
-    QScrollBar* bar = form().findChild<QScrollArea*>()->verticalScrollBar();
+    QScrollBar* bar = widgetOf(form()).findChild<QScrollArea*>()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
     QCOMPARE(fixture->captions().last(), QStringLiteral("http://match/12"));
@@ -329,10 +330,10 @@ void InputCommandsTest::missingLibraryEndsTheSearch() {
     std::filesystem::remove(fixture->folder.path("vtwzk.txt"));
     test::ReportCatcher reports;
     form().Edit1->setText(cp936::fromUtf8("alpha"));
-    enter(form().Edit1);
+    enter(&widgetOf(*form().Edit1));
     QCOMPARE(reports.reports.size(), size_t(1));
     QCOMPARE(reports.reports.front().text, QStringLiteral("File not found."));
-    QCOMPARE(form().Edit1->text(), QStringLiteral("alpha")); // Enter was swallowed
+    QCOMPARE(widgetOf(*form().Edit1).text(), QStringLiteral("alpha")); // Enter was swallowed
     QVERIFY(fixture->captions().isEmpty());
     QCOMPARE(fixture->state->ListShown, 0);
 }
@@ -348,12 +349,12 @@ void InputCommandsTest::missingHomeListEndsTheReload() {
 }
 
 void InputCommandsTest::focusReturnsToTheFirstBoxWhenTheSecondHides() {
-    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QVERIFY(QTest::qWaitForWindowActive(&widgetOf(form())));
     command("2");
     form().Edit2->setFocus();
     QTRY_VERIFY(form().Edit2->hasFocus());
     form().Edit1->setText(cp936::fromUtf8("1"));
-    enter(form().Edit2);
+    enter(&widgetOf(*form().Edit2));
     QVERIFY(form().Edit2->isHidden());
     QTRY_VERIFY(form().Edit1->hasFocus());
 }

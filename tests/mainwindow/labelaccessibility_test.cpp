@@ -75,16 +75,16 @@ void LabelAccessibilityTest::labelsReadAsDrawn() {
     fixture.write("vtsy.txt", record);
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
 
-    platform::TLabel* label = fixture.listLabels()[address ? 1 : 0];
+    platform::LabelWidget* label = fixture.listLabels()[address ? 1 : 0];
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
     QVERIFY(iface && iface->isValid());
     QCOMPARE(int(iface->role()), role);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->rect(), QRect(label->mapToGlobal(QPoint(0, 0)), label->size()));
     QVERIFY(iface->rect().width() > 0 && iface->rect().height() > 0);
-    QCOMPARE(iface->parent()->object(), form.clientArea());
+    QCOMPARE(iface->parent()->object(), &clientAreaOf(form));
     const QAccessible::State state = iface->state();
     QVERIFY(!state.invisible);
     QCOMPARE(bool(state.focusable), role == kLink);
@@ -95,12 +95,13 @@ void LabelAccessibilityTest::labelsReadAsDrawn() {
         QVERIFY(actions.isEmpty());
 
     // Label1, the title over the box, is static text read as drawn.
-    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(form.Label1);
+    QAccessibleInterface* title = QAccessible::queryAccessibleInterface(&widgetOf(*form.Label1));
     QCOMPARE(title->role(), QAccessible::StaticText);
     QCOMPARE(title->text(QAccessible::Name), QStringLiteral("V  a  n  t  o  r  e  l"));
-    QCOMPARE(title->rect(), QRect(form.Label1->mapToGlobal(QPoint(0, 0)), form.Label1->size()));
+    QCOMPARE(title->rect(), QRect(widgetOf(*form.Label1).mapToGlobal(QPoint(0, 0)),
+                                  widgetOf(*form.Label1).size()));
 
-    form.hide();
+    widgetOf(form).hide();
     QVERIFY(iface->state().invisible);
 }
 
@@ -109,7 +110,7 @@ void LabelAccessibilityTest::pressOnALinkDoesWhatAClickDoes() {
     fixture.write("vtsy.txt", "Search\nhttp://q.example/?a=1&b=2\nPlain\nnot a link\n");
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
     const auto labels = fixture.listLabels();
 
     // A press on a title or a non-link address does nothing.
@@ -125,7 +126,7 @@ void LabelAccessibilityTest::pressOnALinkDoesWhatAClickDoes() {
     QCOMPARE(fixture.shell.calls.front().file, std::string("http://q.example/?a=1&b=2"));
     QCOMPARE(fixture.shell.calls.front().operation, std::string("open"));
     QCOMPARE(fixture.tray.calls.size(), size_t(1));
-    QCOMPARE(fixture.tray.calls.front().first, platform::NIM_ADD);
+    QCOMPARE(fixture.tray.calls.front().first, NIM_ADD);
     QVERIFY(form.isHidden());
 }
 
@@ -134,16 +135,16 @@ void LabelAccessibilityTest::focusStatesFollowTheKeyboard() {
     fixture.write("vtsy.txt", test::numberedLinks("r", 2));
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    platform::TLabel* first = fixture.listLabels()[1];
+    QVERIFY(QTest::qWaitForWindowActive(&widgetOf(form)));
+    platform::LabelWidget* first = fixture.listLabels()[1];
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(first);
 
-    QTest::keyClick(form.Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Down);
     QVERIFY(iface->state().focused);
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.clientArea())->focusChild(), iface);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&clientAreaOf(form))->focusChild(), iface);
 
     // The set-focus action puts the keyboard on a row too.
-    platform::TLabel* second = fixture.listLabels()[3];
+    platform::LabelWidget* second = fixture.listLabels()[3];
     QAccessible::queryAccessibleInterface(second)->actionInterface()->doAction(
         QAccessibleActionInterface::setFocusAction());
     QCOMPARE(QApplication::focusWidget(), second);
@@ -155,14 +156,14 @@ void LabelAccessibilityTest::freedRowsLeaveTheTree() {
     fixture.write("vtsy.txt", test::numberedLinks("r", 3));
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
 
-    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(form.clientArea());
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(&clientAreaOf(form));
     const auto rowsInTree = [client] {
         int rows = 0;
         for (int i = 0; i < client->childCount(); ++i) {
             QAccessibleInterface* child = client->child(i);
-            if (child->object() != Form1->Label1 && !child->state().invisible &&
+            if (child->object() != &widgetOf(*Form1->Label1) && !child->state().invisible &&
                 (child->role() == QAccessible::StaticText || child->role() == QAccessible::Link))
                 ++rows;
         }
@@ -182,20 +183,20 @@ void LabelAccessibilityTest::boxesSayWhatTheyAreFor() {
     fixture.write("vtsy.txt", "");
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QAccessibleInterface* edit1 = QAccessible::queryAccessibleInterface(form.Edit1);
-    QAccessibleInterface* edit2 = QAccessible::queryAccessibleInterface(form.Edit2);
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QAccessibleInterface* edit1 = QAccessible::queryAccessibleInterface(&widgetOf(*form.Edit1));
+    QAccessibleInterface* edit2 = QAccessible::queryAccessibleInterface(&widgetOf(*form.Edit2));
     QCOMPARE(edit1->role(), QAccessible::EditableText);
-    QCOMPARE(edit1->text(QAccessible::Name), texts::kEdit1AccessibleName);
-    QCOMPARE(edit2->text(QAccessible::Name), texts::kEdit2AccessibleName);
-    QVERIFY(texts::kEdit1AccessibleName != texts::kEdit2AccessibleName);
+    QCOMPARE(edit1->text(QAccessible::Name), QStringLiteral("搜索关键词"));
+    QCOMPARE(edit2->text(QAccessible::Name), QStringLiteral("第二个搜索关键词"));
+    QCOMPARE(platform::toCp936(edit1->text(QAccessible::Name)), texts::edit1AccessibleName());
     // Their texts stay readable: the start text, then what is typed.
     QCOMPARE(edit1->text(QAccessible::Value), QStringLiteral("搜索，从身边开始"));
     form.Edit2->setText("kw");
     QCOMPARE(edit2->text(QAccessible::Value), QStringLiteral("kw"));
     // The window's own texts are unchanged.
-    QCOMPARE(form.Edit1->text(), QStringLiteral("搜索，从身边开始"));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Vantorel2013预览版"));
+    QCOMPARE(widgetOf(*form.Edit1).text(), QStringLiteral("搜索，从身边开始"));
+    QCOMPARE(widgetOf(form).windowTitle(), QStringLiteral("Vantorel2013预览版"));
 }
 
 namespace {
@@ -225,11 +226,11 @@ void LabelAccessibilityTest::rowsSayTheirPlaceAndListsTheirLength() {
     fixture.write("vtwzk.txt", test::numberedLinks("kw", 12) + "other\nhttp://o/\n");
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
 
     // A link row's description: its record's place and the list's length.
     const auto labels = fixture.listLabels();
-    const auto description = [](platform::TLabel* label) {
+    const auto description = [](platform::LabelWidget* label) {
         return QAccessible::queryAccessibleInterface(label)->text(QAccessible::Description);
     };
     QCOMPARE(description(labels[1]), QStringLiteral("第 1 条，共 25 条"));
@@ -237,7 +238,7 @@ void LabelAccessibilityTest::rowsSayTheirPlaceAndListsTheirLength() {
     QCOMPARE(description(labels[0]), QString()); // a title line
     QCOMPARE(description(labels[5]), QString()); // an address that is no link
     // Also on a row built later, far down the list.
-    QTest::keyClick(form.Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(description(fixture.listLabels().back()), QStringLiteral("第 25 条，共 25 条"));
     QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())
@@ -246,7 +247,7 @@ void LabelAccessibilityTest::rowsSayTheirPlaceAndListsTheirLength() {
 
     // The length is told once for each new list, as a notification.
     QAccessibleInterface* notification = nullptr;
-    for (auto* object : form.clientArea()->children()) {
+    for (auto* object : clientAreaOf(form).children()) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
         if (iface && iface->role() == QAccessible::Notification) {
             QVERIFY(!notification);
@@ -260,18 +261,18 @@ void LabelAccessibilityTest::rowsSayTheirPlaceAndListsTheirLength() {
     ShownNotifications shown;
     notification->object()->installEventFilter(&shown);
     form.Edit1->setText("kw");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
     QCOMPARE(shown.names, QStringList{"共 12 条"});
     QCOMPARE(description(fixture.listLabels()[1]), QStringLiteral("第 1 条，共 12 条"));
     form.Edit1->setText("nothing");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
     QCOMPARE(shown.names, (QStringList{"共 12 条", "共 0 条"}));
     // Scrolling and clearing tell nothing; a cleared list's length is withdrawn.
     form.Edit1->setText("kw");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
-    form.findChild<QScrollArea*>()->verticalScrollBar()->setValue(200);
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
+    widgetOf(form).findChild<QScrollArea*>()->verticalScrollBar()->setValue(200);
     form.Edit1->setText("3");
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
     QCOMPARE(shown.names.size(), 3);
     QVERIFY(notification->state().invisible);
     QCOMPARE(notification->text(QAccessible::Name), QString());

@@ -59,9 +59,9 @@ void LinkListViewTest::buildsTwoLabelsPerRecord() {
     const auto labels = fixture.listLabels();
     QCOMPARE(int(form.LabelSlots.size()), 2 * records + 1);
     for (int slot = 1; slot <= 2 * built; ++slot) {
-        platform::TLabel* label = labels[size_t(slot - 1)];
-        QCOMPARE(form.LabelSlots[size_t(slot)], label);
-        QCOMPARE(label->pos(), QPoint(form.Edit1->x(), slot * 30 + 120));
+        platform::LabelWidget* label = labels[size_t(slot - 1)];
+        QCOMPARE(&widgetOf(*form.LabelSlots[size_t(slot)]), label);
+        QCOMPARE(label->pos(), QPoint(widgetOf(*form.Edit1).x(), slot * 30 + 120));
         QCOMPARE(label->font().family(), QStringLiteral("宋体"));
         // Drawn with the Song face that the setup script installs.
         QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("AR PL SungtiL GB"));
@@ -70,7 +70,7 @@ void LinkListViewTest::buildsTwoLabelsPerRecord() {
         const int record = (slot + 1) / 2;
         const std::string expected =
             slot % 2 ? "r " + std::to_string(record) : "http://r/" + std::to_string(record);
-        QCOMPARE(label->Caption(), expected);
+        QCOMPARE(label->caption(), expected);
     }
     if (shown == 10)
         QCOMPARE(labels.back()->y(), 720);
@@ -93,13 +93,13 @@ void writeVideoLibrary(test::FormFixture& fixture, int count) {
 }
 
 QScrollBar* verticalBar(TForm1& form) {
-    return form.findChild<QScrollArea*>()->verticalScrollBar();
+    return widgetOf(form).findChild<QScrollArea*>()->verticalScrollBar();
 }
 
 /// The list labels that the window shows at least partly now.
-std::vector<platform::TLabel*> labelsSeen(test::FormFixture& fixture) {
-    const QRect seen = fixture.form->visibleClientRect();
-    std::vector<platform::TLabel*> labels;
+std::vector<platform::LabelWidget*> labelsSeen(test::FormFixture& fixture) {
+    const QRect seen = platform::toQRect(fixture.form->visibleClientRect());
+    std::vector<platform::LabelWidget*> labels;
     for (auto* label : fixture.listLabels())
         if (label->geometry().intersects(seen))
             labels.push_back(label);
@@ -158,8 +158,8 @@ void LinkListViewTest::onlyAddressLinksAreColouredAndClickable() {
     QCOMPARE(labels.size(), size_t(4));
     const QColor expected[] = {kTextColor, kTextColor, kTextColor, kLinkColor};
     for (size_t i = 0; i < labels.size(); ++i) {
-        QCOMPARE(platform::toQColor(labels[i]->FontColor()), expected[i]);
-        QCOMPARE(bool(labels[i]->OnClick), i == 3);
+        QCOMPARE(platform::toQColor(labels[i]->fontColor()), expected[i]);
+        QCOMPARE(bool(labels[i]->label().OnClick), i == 3);
         QCOMPARE(labels[i]->cursor().shape(), Qt::ArrowCursor);
     }
     QTest::mouseClick(labels[0], Qt::LeftButton);
@@ -173,7 +173,7 @@ void LinkListViewTest::clickOpensTheAddressThenHidesIntoTheTray() {
     fixture.write("vtsy.txt", "Search\nhttp://q.example/?a=1&b=2\n");
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
     fixture.shell.result = 2; // the shell fails: the window hides all the same
 
     QTest::mouseClick(fixture.listLabels()[1], Qt::LeftButton);
@@ -184,9 +184,9 @@ void LinkListViewTest::clickOpensTheAddressThenHidesIntoTheTray() {
     QCOMPARE(call.operation, std::string("open"));
     QCOMPARE(call.file, std::string("http://q.example/?a=1&b=2"));
     QVERIFY(call.parameters.empty() && call.directory.empty());
-    QCOMPARE(call.showCommand, platform::SW_SHOWNORMAL);
+    QCOMPARE(call.showCommand, SW_SHOWNORMAL);
     QCOMPARE(fixture.tray.calls.size(), size_t(1));
-    QCOMPARE(fixture.tray.calls.front().first, platform::NIM_ADD);
+    QCOMPARE(fixture.tray.calls.front().first, NIM_ADD);
     QVERIFY(form.isHidden());
     QCOMPARE(fixture.listLabels().size(), size_t(2)); // the view stays as it was
 }
@@ -202,7 +202,7 @@ void LinkListViewTest::captionsArePlainTextWithTheAmpersandRule() {
     const QFontMetrics metrics(labels[2]->font());
     QCOMPARE(labels[2]->width(), metrics.horizontalAdvance("ab"));
     QCOMPARE(labels[3]->width(), metrics.horizontalAdvance("a&b"));
-    QCOMPARE(labels[3]->Caption(), std::string("a&&b"));
+    QCOMPARE(labels[3]->caption(), std::string("a&&b"));
 }
 
 void LinkListViewTest::labelsStayWhenTheWindowIsResized() {
@@ -210,11 +210,11 @@ void LinkListViewTest::labelsStayWhenTheWindowIsResized() {
     fixture.write("vtsy.txt", test::numberedLinks("r", 2));
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
     const int builtAt = fixture.listLabels().front()->x();
-    form.resize(form.width() + 300, form.height());
-    QTRY_COMPARE(form.Edit1->x(), (form.frameGeometry().width() - 800) / 2);
-    QVERIFY(form.Edit1->x() != builtAt);
+    widgetOf(form).resize(widgetOf(form).width() + 300, widgetOf(form).height());
+    QTRY_COMPARE(widgetOf(*form.Edit1).x(), (widgetOf(form).frameGeometry().width() - 800) / 2);
+    QVERIFY(widgetOf(*form.Edit1).x() != builtAt);
     for (auto* label : fixture.listLabels())
         QCOMPARE(label->x(), builtAt);
 
@@ -222,7 +222,7 @@ void LinkListViewTest::labelsStayWhenTheWindowIsResized() {
     fixture.state->ListShown = 1;
     form.ShowList(fixture.state->HomeTable);
     for (auto* label : fixture.listLabels())
-        QCOMPARE(label->x(), form.Edit1->x());
+        QCOMPARE(label->x(), widgetOf(*form.Edit1).x());
 }
 
 void LinkListViewTest::longCaptionBringsScrollBars() {
@@ -230,8 +230,8 @@ void LinkListViewTest::longCaptionBringsScrollBars() {
     fixture.write("vtsy.txt", std::string(400, 'W') + "\nhttp://x/\n");
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* scroll = form.findChild<QScrollArea*>();
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    auto* scroll = widgetOf(form).findChild<QScrollArea*>();
     // 400 letters reach thousands of pixels past the window's edge.
     QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 1000);
 
@@ -271,17 +271,17 @@ void LinkListViewTest::everyRecordIsReachedByScrolling() {
     writeVideoLibrary(fixture, records);
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.resize(900, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    widgetOf(form).resize(900, 600);
     if (search) {
         form.Edit1->setText("video");
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
     }
     QCOMPARE(fixture.state->ListCount, records);
     QScrollBar* bar = verticalBar(form);
     // The scroll bar's length is the whole list's: its last line ends at the bottom.
     const int lineHeight = fixture.listLabels().front()->height();
-    QTRY_COMPARE(bar->maximum() + form.visibleClientRect().height(),
+    QTRY_COMPARE(bar->maximum() + form.visibleClientRect().Height(),
                  2 * records * 30 + 120 + lineHeight);
 
     // Every record's two lines come into view in order, each in its slot,
@@ -301,7 +301,7 @@ void LinkListViewTest::everyRecordIsReachedByScrolling() {
         if (bar->value() == bar->maximum())
             break;
         if (wheel) {
-            QWidget* viewport = form.findChild<QScrollArea*>()->viewport();
+            QWidget* viewport = widgetOf(form).findChild<QScrollArea*>()->viewport();
             const QPointF at(100, 100);
             QWheelEvent down(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                              Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -336,13 +336,13 @@ void LinkListViewTest::releasedRowsComeBackAsTheyWere() {
     fixture.write("vtsy.txt", "a&b\nplain address\n" + test::numberedLinks("r", 9942));
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.resize(900, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    widgetOf(form).resize(900, 600);
     QScrollBar* bar = verticalBar(form);
     QTRY_VERIFY(bar->maximum() > 500000);
-    QWidget* viewport = form.findChild<QScrollArea*>()->viewport();
+    QWidget* viewport = widgetOf(form).findChild<QScrollArea*>()->viewport();
     const QImage before = viewport->grab().toImage();
-    const QPointer<platform::TLabel> first = fixture.listLabels().front();
+    const QPointer<platform::LabelWidget> first = fixture.listLabels().front();
     QVERIFY(first);
     const int left = first->x();
 
@@ -355,10 +355,10 @@ void LinkListViewTest::releasedRowsComeBackAsTheyWere() {
     const auto labels = fixture.listLabels();
     QCOMPARE(labels[0]->shownText(), QStringLiteral("a&b"));
     QCOMPARE(labels[0]->pos(), QPoint(left, 150));
-    QCOMPARE(platform::toQColor(labels[1]->FontColor()), kTextColor);
-    QVERIFY(!labels[1]->OnClick);
-    QCOMPARE(platform::toQColor(labels[3]->FontColor()), kLinkColor);
-    QVERIFY(bool(labels[3]->OnClick));
+    QCOMPARE(platform::toQColor(labels[1]->fontColor()), kTextColor);
+    QVERIFY(!labels[1]->label().OnClick);
+    QCOMPARE(platform::toQColor(labels[3]->fontColor()), kLinkColor);
+    QVERIFY(bool(labels[3]->label().OnClick));
     QCOMPARE(viewport->grab().toImage(), before);
 }
 

@@ -66,7 +66,7 @@ private:
     /// when `secondBox`, Edit2 shown holding "kw2" and focused.
     void open(const std::string& homeList, bool secondBox);
     QWidget* focused() { return QApplication::focusWidget(); }
-    platform::TLabel* row(const QString& address);
+    platform::LabelWidget* row(const QString& address);
 
     std::unique_ptr<test::FormFixture> fixture;
 };
@@ -78,19 +78,19 @@ void ListKeyboardTest::open(const std::string& homeList, bool secondBox) {
     fixture->write("vtwzk.txt", "kw title\nhttp://kw/\n");
     fixture->create();
     form().show();
-    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    QVERIFY(QTest::qWaitForWindowActive(&widgetOf(form())));
     if (secondBox) {
         form().Edit1->setText("2");
-        QTest::keyClick(form().Edit1, Qt::Key_Return);
+        QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Return);
         QVERIFY(!form().Edit2->isHidden());
         form().Edit2->setText("kw2");
         form().Edit2->setFocus();
     }
     form().Edit1->setText("kw");
-    QTRY_COMPARE(focused(), secondBox ? form().Edit2 : form().Edit1);
+    QTRY_COMPARE(focused(), secondBox ? &widgetOf(*form().Edit2) : &widgetOf(*form().Edit1));
 }
 
-platform::TLabel* ListKeyboardTest::row(const QString& address) {
+platform::LabelWidget* ListKeyboardTest::row(const QString& address) {
     for (auto* label : fixture->listLabels())
         if (label->shownText() == address)
             return label;
@@ -186,7 +186,8 @@ void ListKeyboardTest::keysFromEachBox() {
     open(list.toStdString(), secondBox);
     if (QTest::currentTestFailed())
         return;
-    QWidget* box = secondBox ? static_cast<QWidget*>(form().Edit2) : form().Edit1;
+    QWidget* box =
+        secondBox ? static_cast<QWidget*>(&widgetOf(*form().Edit2)) : &widgetOf(*form().Edit1);
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(focused(), links.isEmpty() ? box : row(links.front()));
     QCOMPARE(form().Edit1->Text(), std::string("kw")); // Down typed nothing
@@ -195,11 +196,11 @@ void ListKeyboardTest::keysFromEachBox() {
 
     QWidget* expected = row(focusAfter);
     if (focusAfter == "Edit1")
-        expected = form().Edit1;
+        expected = &widgetOf(*form().Edit1);
     if (focusAfter == "Edit2")
-        expected = form().Edit2;
+        expected = &widgetOf(*form().Edit2);
     QVERIFY(expected);
-    QCOMPARE(form().focusWidget(), expected);
+    QCOMPARE(widgetOf(form()).focusWidget(), expected);
     QCOMPARE(QString::fromStdString(form().Edit1->Text()), edit1After);
     QCOMPARE(QString::fromStdString(form().Edit2->Text()), edit2After);
     if (opened.isEmpty()) {
@@ -216,7 +217,7 @@ void ListKeyboardTest::downAndUpWalkTheLinkRowsOnly() {
     for (const bool ten : {false, true}) {
         open(ten ? test::numberedLinks("r", 10) : kLists[2].file, false);
         const QStringList links = ten ? tenLinks() : kLists[2].links;
-        QTest::keyClick(form().Edit1, Qt::Key_Down);
+        QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
         for (qsizetype i = 0; i < links.size(); ++i) {
             QCOMPARE(focused(), row(links[i]));
             QTest::keyClick(focused(), Qt::Key_Down);
@@ -226,7 +227,7 @@ void ListKeyboardTest::downAndUpWalkTheLinkRowsOnly() {
             QCOMPARE(focused(), row(links[i]));
             QTest::keyClick(focused(), Qt::Key_Up);
         }
-        QCOMPARE(focused(), form().Edit1);
+        QCOMPARE(focused(), &widgetOf(*form().Edit1));
         QCOMPARE(form().Edit1->Text(), std::string("kw"));
         QVERIFY(fixture->shell.calls.empty());
     }
@@ -242,7 +243,7 @@ void ListKeyboardTest::enterOnARowOpensOnceAndHidesOnce_data() {
 void ListKeyboardTest::enterOnARowOpensOnceAndHidesOnce() {
     QFETCH(int, key);
     open("Search\nhttp://q.example/?a=1&b=2\nOther\nwww.other.example\n", false);
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QTest::keyClick(focused(), Qt::Key_Down);
     QCOMPARE(focused(), row("www.other.example"));
 
@@ -255,16 +256,16 @@ void ListKeyboardTest::enterOnARowOpensOnceAndHidesOnce() {
     QCOMPARE(call.operation, std::string("open"));
     QCOMPARE(call.file, std::string("www.other.example"));
     QVERIFY(call.parameters.empty() && call.directory.empty());
-    QCOMPARE(call.showCommand, platform::SW_SHOWNORMAL);
+    QCOMPARE(call.showCommand, SW_SHOWNORMAL);
     QCOMPARE(fixture->tray.calls.size(), size_t(1));
-    QCOMPARE(fixture->tray.calls.front().first, platform::NIM_ADD);
+    QCOMPARE(fixture->tray.calls.front().first, NIM_ADD);
     QVERIFY(form().isHidden());
     QCOMPARE(fixture->listLabels().size(), size_t(4));
 
     // Back from the tray the row still has the focus, and Enter opens it again.
-    platform::SendMessageA(form().Handle(), TrayCallbackMessage, 0, platform::WM_LBUTTONDOWN);
-    QVERIFY(QTest::qWaitForWindowActive(&form()));
-    QCOMPARE(form().focusWidget(), row("www.other.example"));
+    platform::SendMessageA(form().Handle(), TrayCallbackMessage, 0, WM_LBUTTONDOWN);
+    QVERIFY(QTest::qWaitForWindowActive(&widgetOf(form())));
+    QCOMPARE(widgetOf(form()).focusWidget(), row("www.other.example"));
     QTest::keyClick(focused(), Qt::Key(key));
     QCOMPARE(fixture->shell.calls.size(), size_t(2));
     QCOMPARE(fixture->tray.calls.size(), size_t(3)); // add, delete, add
@@ -274,25 +275,25 @@ void ListKeyboardTest::typingFromARowFollowsTheBoxRules() {
     open(test::numberedLinks("r", 2), false);
     // The start text goes at the first key, also one typed on a row.
     form().Edit1->setText(texts::placeholder());
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QTest::keyClick(focused(), Qt::Key_A);
-    QCOMPARE(focused(), form().Edit1);
+    QCOMPARE(focused(), &widgetOf(*form().Edit1));
     QCOMPARE(form().Edit1->Text(), std::string("a"));
 
     // The backquote typed on a row empties Edit1 as it does there.
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_QuoteLeft, "`", Qt::NoModifier);
-    QCOMPARE(focused(), form().Edit1);
+    QCOMPARE(focused(), &widgetOf(*form().Edit1));
     QCOMPARE(form().Edit1->Text(), std::string());
 
     // A Chinese character goes into Edit1 whole.
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QTest::sendKeyEvent(QTest::Click, focused(), Qt::Key_unknown, "文", Qt::NoModifier);
-    QCOMPARE(form().Edit1->text(), QStringLiteral("文"));
+    QCOMPARE(widgetOf(*form().Edit1).text(), QStringLiteral("文"));
 
     // "3" typed on a row, then Enter: the command runs from Edit1.
     form().Edit1->setText("");
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QTest::keyClick(focused(), Qt::Key_3);
     QTest::keyClick(focused(), Qt::Key_Return);
     QVERIFY(fixture->listLabels().empty());
@@ -300,10 +301,10 @@ void ListKeyboardTest::typingFromARowFollowsTheBoxRules() {
 
     // Keys that type nothing leave the focus on the row.
     form().Edit1->setText("");
-    QTest::keyClick(form().Edit1, Qt::Key_Return); // the home list again
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Return); // the home list again
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QWidget* first = focused();
-    QVERIFY(qobject_cast<platform::TLabel*>(first));
+    QVERIFY(qobject_cast<platform::LabelWidget*>(first));
     for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Left, Qt::Key_Home, Qt::Key_F5})
         QTest::keyClick(first, key);
     QCOMPARE(focused(), first);
@@ -316,33 +317,33 @@ void ListKeyboardTest::downAndUpNeverReachTheKeyRules() {
         form().Edit1->setText(texts::placeholder());
         for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up})
             QTest::keyClick(focused(), key);
-        QCOMPARE(focused(), form().Edit1);
+        QCOMPARE(focused(), &widgetOf(*form().Edit1));
         QCOMPARE(form().Edit1->Text(), texts::placeholder());
     }
 }
 
 void ListKeyboardTest::focusGoesBackToTheFirstBoxWhenTheListGoes() {
     open(test::numberedLinks("r", 3), true); // entered from Edit2
-    QTest::keyClick(form().Edit2, Qt::Key_Down);
-    QVERIFY(qobject_cast<platform::TLabel*>(focused()));
+    QTest::keyClick(&widgetOf(*form().Edit2), Qt::Key_Down);
+    QVERIFY(qobject_cast<platform::LabelWidget*>(focused()));
     form().ClearList();
-    QCOMPARE(focused(), form().Edit1);
+    QCOMPARE(focused(), &widgetOf(*form().Edit1));
 
     fixture->state->ListShown = 1;
     form().ShowList(fixture->state->HomeTable);
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QTest::keyClick(focused(), Qt::Key_Down);
-    QVERIFY(qobject_cast<platform::TLabel*>(focused()));
+    QVERIFY(qobject_cast<platform::LabelWidget*>(focused()));
     form().ClearList();
     fixture->state->ListShown = 1;
     form().ShowList(fixture->state->HomeTable); // rebuilt: no row keeps the focus
-    QCOMPARE(focused(), form().Edit1);
+    QCOMPARE(focused(), &widgetOf(*form().Edit1));
     QCOMPARE(form().Edit1->Text(), std::string("kw"));
 }
 
 void ListKeyboardTest::focusFrameInTheLinkColourMovesNothing() {
     open("Title\nhttp://a.example/\n", false);
-    platform::TLabel* link = row("http://a.example/");
+    platform::LabelWidget* link = row("http://a.example/");
     const QRect before = link->geometry();
     const auto linkPixelsOnEdges = [](const QImage& image) {
         int count = 0;
@@ -355,7 +356,7 @@ void ListKeyboardTest::focusFrameInTheLinkColourMovesNothing() {
         return count;
     };
     const QImage plain = link->grab().toImage();
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QCOMPARE(focused(), link);
     const QImage marked = link->grab().toImage();
     QCOMPARE(link->geometry(), before);
@@ -372,26 +373,26 @@ void ListKeyboardTest::tabKeepsToTheBoxes() {
         open(test::numberedLinks("r", 3), second);
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(focused(), Qt::Key_Tab);
-            QVERIFY(focused() == form().Edit1 || focused() == form().Edit2);
+            QVERIFY(focused() == &widgetOf(*form().Edit1) || focused() == &widgetOf(*form().Edit2));
         }
         // A click on a row opens it but gives it no focus.
         form().Edit1->setFocus();
         QTest::mouseClick(row("http://r/1"), Qt::LeftButton);
-        QCOMPARE(form().focusWidget(), form().Edit1);
+        QCOMPARE(widgetOf(form()).focusWidget(), &widgetOf(*form().Edit1));
     }
 }
 
 void ListKeyboardTest::theFocusedControlIsScrolledIntoView() {
     open(test::numberedLinks("r", 10), false);
-    form().resize(900, 400); // rows 1 to 10 reach down to 740
-    auto* scroll = form().findChild<QScrollArea*>();
+    widgetOf(form()).resize(900, 400); // rows 1 to 10 reach down to 740
+    auto* scroll = widgetOf(form()).findChild<QScrollArea*>();
     QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
     const auto seenWhole = [scroll](const QWidget* control) {
         const QRect bounds(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
         return bounds.top() >= 0 && bounds.bottom() < scroll->viewport()->height();
     };
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QCOMPARE(scroll->verticalScrollBar()->value(), 0); // the first row is seen already
     for (int i = 1; i < 10; ++i)
         QTest::keyClick(focused(), Qt::Key_Down);
@@ -400,8 +401,8 @@ void ListKeyboardTest::theFocusedControlIsScrolledIntoView() {
     QVERIFY(scroll->verticalScrollBar()->value() > 0);
     QCOMPARE(scroll->horizontalScrollBar()->value(), 0);
     QTest::keyClick(focused(), Qt::Key_Escape);
-    QCOMPARE(focused(), form().Edit1);
-    QVERIFY(seenWhole(form().Edit1));
+    QCOMPARE(focused(), &widgetOf(*form().Edit1));
+    QVERIFY(seenWhole(&widgetOf(*form().Edit1)));
 }
 
 namespace {
@@ -439,21 +440,21 @@ void ListKeyboardTest::everyLinkRowIsReachedByKeys() {
     QFETCH(int, plainEvery);
     open(search ? "home\nhttp://home/\n" : longList(records, plainEvery), false);
     fixture->write("vtwzk.txt", longList(records, plainEvery) + "other\nhttp://other/\n");
-    form().resize(900, 600);
+    widgetOf(form()).resize(900, 600);
     if (search) {
         form().Edit1->setText("video");
-        QTest::keyClick(form().Edit1, Qt::Key_Return);
+        QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Return);
     }
     QCOMPARE(fixture->state->ListCount, records);
-    auto* scroll = form().findChild<QScrollArea*>();
+    auto* scroll = widgetOf(form()).findChild<QScrollArea*>();
     const auto seenWhole = [scroll](const QWidget* control) {
         const QRect bounds(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
         return bounds.top() >= 0 && bounds.bottom() < scroll->viewport()->height();
     };
     // The record of the focused row, checked to be a live, seen link row.
     const auto focusedRecord = [&]() -> int {
-        auto* label = qobject_cast<platform::TLabel*>(focused());
-        if (!label || !label->OnClick || !seenWhole(label))
+        auto* label = qobject_cast<platform::LabelWidget*>(focused());
+        if (!label || !label->label().OnClick || !seenWhole(label))
             return 0;
         const int slot = (label->y() - 120) / 30;
         if (slot % 2 || label->shownText() != QString("http://video/%1").arg(slot / 2))
@@ -465,7 +466,7 @@ void ListKeyboardTest::everyLinkRowIsReachedByKeys() {
         if (isLinkRecord(record, plainEvery))
             links.push_back(record);
 
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QCOMPARE(focusedRecord(), links.front());
     QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(focusedRecord(), links.back());
@@ -478,7 +479,7 @@ void ListKeyboardTest::everyLinkRowIsReachedByKeys() {
 
     // Page Down moves by at most a window's height of records, to the last
     // link row within it; it reaches the last row and no further.
-    const int page = form().visibleClientRect().height() / 60;
+    const int page = form().visibleClientRect().Height() / 60;
     for (size_t at = 0; at + 1 < links.size();) {
         QTest::keyClick(focused(), Qt::Key_PageDown);
         size_t next = at + 1;
@@ -509,12 +510,12 @@ void ListKeyboardTest::everyLinkRowIsReachedByKeys() {
         QCOMPARE(focusedRecord(), links[i - 1]);
     }
     QTest::keyClick(focused(), Qt::Key_Up);
-    QCOMPARE(focused(), form().Edit1);
+    QCOMPARE(focused(), &widgetOf(*form().Edit1));
     QVERIFY(fixture->shell.calls.empty());
     QCOMPARE(form().Edit1->Text(), std::string(search ? "video" : "kw"));
 
     // Enter on the last row opens its address.
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
     QTest::keyClick(focused(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(focused(), Qt::Key_Return);
     QCOMPARE(fixture->shell.calls.size(), size_t(1));
@@ -523,12 +524,12 @@ void ListKeyboardTest::everyLinkRowIsReachedByKeys() {
 
 void ListKeyboardTest::theFocusedRowStaysWhileTheListScrollsAway() {
     open(longList(9943, 0), false);
-    form().resize(900, 600);
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
-    auto* row1 = qobject_cast<platform::TLabel*>(focused());
+    widgetOf(form()).resize(900, 600);
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
+    auto* row1 = qobject_cast<platform::LabelWidget*>(focused());
     QVERIFY(row1);
-    const QPointer<platform::TLabel> live = row1;
-    QScrollBar* bar = form().findChild<QScrollArea*>()->verticalScrollBar();
+    const QPointer<platform::LabelWidget> live = row1;
+    QScrollBar* bar = widgetOf(form()).findChild<QScrollArea*>()->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 500000);
     bar->setValue(bar->maximum()); // far beyond where rows are kept
     QVERIFY(live);
@@ -536,19 +537,19 @@ void ListKeyboardTest::theFocusedRowStaysWhileTheListScrollsAway() {
     QCOMPARE(row1->shownText(), QStringLiteral("http://video/1"));
     // The keys go on from the focused row and bring it back into view.
     QTest::keyClick(focused(), Qt::Key_Down);
-    QCOMPARE(qobject_cast<platform::TLabel*>(focused())->shownText(),
+    QCOMPARE(qobject_cast<platform::LabelWidget*>(focused())->shownText(),
              QStringLiteral("http://video/2"));
-    const QWidget* viewport = form().findChild<QScrollArea*>()->viewport();
+    const QWidget* viewport = widgetOf(form()).findChild<QScrollArea*>()->viewport();
     const QRect seen(focused()->mapTo(viewport, QPoint(0, 0)), focused()->size());
     QVERIFY(viewport->rect().contains(seen));
     // The row is released like any other once it has no focus.
     QTest::keyClick(focused(), Qt::Key_Escape);
-    QTest::keyClick(form().Edit1, Qt::Key_Down);
-    const QPointer<platform::TLabel> first = qobject_cast<platform::TLabel*>(focused());
+    QTest::keyClick(&widgetOf(*form().Edit1), Qt::Key_Down);
+    const QPointer<platform::LabelWidget> first = qobject_cast<platform::LabelWidget*>(focused());
     form().Edit1->setFocus();
     bar->setValue(bar->maximum());
     QVERIFY(!first);
-    QCOMPARE(focused(), form().Edit1);
+    QCOMPARE(focused(), &widgetOf(*form().Edit1));
 }
 
 QTEST_MAIN(ListKeyboardTest)

@@ -75,16 +75,16 @@ void LongRunTest::searchesAndReloadsKeepMemoryFlat() {
     writeLibrary(fixture.folder, 100000);
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
 
     const char* keywords[] = {"QT", "新闻", "guide 1", "nothing at all", ""};
     long afterFirst = 0;
     for (int round = 0; round < rounds; ++round) {
         form.Edit1->setText(cp936::fromUtf8(keywords[round % 5]));
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
         if (round % 5 == 0) {
             // Down the whole list and back: rows are built and released on the way.
-            QTest::keyClick(form.Edit1, Qt::Key_Down);
+            QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Down);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
@@ -95,7 +95,7 @@ void LongRunTest::searchesAndReloadsKeepMemoryFlat() {
             afterFirst = residentKiB(); // every kind of action has run once
     }
     form.Edit1->setText(cp936::fromUtf8("QT"));
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
     int expected = 0; // titles whose first or second word is "Qt"
     for (int i = 0; i < 100000; ++i)
         expected += i % 8 == 0 || (i / 8) % 8 == 0;
@@ -115,13 +115,13 @@ void LongRunTest::trayCyclesLeaveNothingBehind() {
     fixture.write("vtsy.txt", test::numberedLinks("home", 3));
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
     long afterFirst = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
-        platform::SendMessageA(form.Handle(), platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0);
+        platform::SendMessageA(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         QVERIFY(form.isHidden());
-        platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, platform::WM_LBUTTONDOWN);
-        QVERIFY(form.isVisible());
+        platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, WM_LBUTTONDOWN);
+        QVERIFY(widgetOf(form).isVisible());
         fixture.tray.calls.clear();        // the recorder's memory is not the program's
         QCoreApplication::processEvents(); // as the running program's event loop would
         if (cycle == 0)
@@ -147,10 +147,10 @@ void LongRunTest::writesNothing() {
     const auto before = snapshot(fixture.folder.dir());
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
     for (const char* typed : {"qt", "", "5", "3", "2", "guide", "1", "b"}) {
         form.Edit1->setText(typed);
-        QTest::keyClick(form.Edit1, Qt::Key_Return);
+        QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
     }
     QTest::mouseClick(fixture.listLabels().at(1), Qt::LeftButton);
     fixture.form.reset();

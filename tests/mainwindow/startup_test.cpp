@@ -5,6 +5,7 @@
 #include "mainwindow/texts.h"
 #include "platform/errorreport.h"
 #include "platform/handles.h"
+#include "platform/linux/errorreporttext.h"
 
 #include <QScrollArea>
 #include <QTest>
@@ -32,29 +33,30 @@ void StartupTest::controlsAsDesigned() {
     fixture.write("vtsy.txt", "");
     TForm1& form = fixture.create();
 
-    QCOMPARE(form.windowTitle(), QStringLiteral("Vantorel2013预览版"));
-    QCOMPARE(form.clientArea()->palette().color(QPalette::Window), QColor(247, 247, 247));
-    QCOMPARE(form.windowIcon().pixmap(48).size(), QSize(48, 48));
-    QCOMPARE(platform::iconFromHandle(form.IconHandle()).cacheKey(), form.windowIcon().cacheKey());
+    QCOMPARE(widgetOf(form).windowTitle(), QStringLiteral("Vantorel2013预览版"));
+    QCOMPARE(clientAreaOf(form).palette().color(QPalette::Window), QColor(247, 247, 247));
+    QCOMPARE(widgetOf(form).windowIcon().pixmap(48).size(), QSize(48, 48));
+    QCOMPARE(platform::iconFromHandle(form.IconHandle()).cacheKey(),
+             widgetOf(form).windowIcon().cacheKey());
 
     QCOMPARE(form.Label1->Caption(), std::string("V  a  n  t  o  r  e  l"));
-    QCOMPARE(form.Label1->y(), 40);
-    QCOMPARE(form.Label1->font().pixelSize(), 24);
-    QVERIFY(form.Label1->font().bold());
+    QCOMPARE(widgetOf(*form.Label1).y(), 40);
+    QCOMPARE(widgetOf(*form.Label1).font().pixelSize(), 24);
+    QVERIFY(widgetOf(*form.Label1).font().bold());
     QCOMPARE(platform::toQColor(form.Label1->FontColor()), QColor(132, 130, 132));
 
     QCOMPARE(form.Edit1->Text(), texts::placeholder());
-    QCOMPARE(form.Edit1->text(), QStringLiteral("搜索，从身边开始"));
-    QCOMPARE(form.Edit1->geometry().size(), QSize(800, 20));
-    QCOMPARE(form.Edit1->y(), 100);
-    QVERIFY(!form.Edit1->hasFrame());
-    QCOMPARE(form.Edit1->font().pixelSize(), 20);
-    QCOMPARE(form.Edit1->palette().color(QPalette::Text), QColor(132, 130, 132));
+    QCOMPARE(widgetOf(*form.Edit1).text(), QStringLiteral("搜索，从身边开始"));
+    QCOMPARE(widgetOf(*form.Edit1).geometry().size(), QSize(800, 20));
+    QCOMPARE(widgetOf(*form.Edit1).y(), 100);
+    QVERIFY(!widgetOf(*form.Edit1).hasFrame());
+    QCOMPARE(widgetOf(*form.Edit1).font().pixelSize(), 20);
+    QCOMPARE(widgetOf(*form.Edit1).palette().color(QPalette::Text), QColor(132, 130, 132));
 
     QVERIFY(form.Edit2->isHidden());
-    QCOMPARE(form.Edit2->geometry(), QRect(608, 100, 200, 20));
-    QVERIFY(form.Edit2->text().isEmpty());
-    QVERIFY(!form.Edit2->hasFrame());
+    QCOMPARE(widgetOf(*form.Edit2).geometry(), QRect(608, 100, 200, 20));
+    QVERIFY(widgetOf(*form.Edit2).text().isEmpty());
+    QVERIFY(!widgetOf(*form.Edit2).hasFrame());
 }
 
 void StartupTest::firstBoxHasTheFocus() {
@@ -62,9 +64,9 @@ void StartupTest::firstBoxHasTheFocus() {
     fixture.write("vtsy.txt", "");
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), form.Edit1);
-    QVERIFY(!form.Edit1->hasSelectedText());
+    QVERIFY(QTest::qWaitForWindowActive(&widgetOf(form)));
+    QCOMPARE(QApplication::focusWidget(), &widgetOf(*form.Edit1));
+    QVERIFY(!widgetOf(*form.Edit1).hasSelectedText());
 }
 
 void StartupTest::centring_data() {
@@ -85,15 +87,15 @@ void StartupTest::centring() {
     fixture.write("vtsy.txt", "");
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const int frame = form.frameGeometry().width() - form.width();
-    form.resize(outerWidth - frame, 500);
-    QTRY_COMPARE(form.frameGeometry().width(), outerWidth);
-    QTRY_COMPARE(form.Label1->x(), label1Left);
-    QCOMPARE(form.Edit1->x(), edit1Left);
-    QCOMPARE(form.Label1->y(), 40);
-    QCOMPARE(form.Edit1->y(), 100);
-    QCOMPARE(form.Edit2->x(), 608);
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    const int frame = widgetOf(form).frameGeometry().width() - widgetOf(form).width();
+    widgetOf(form).resize(outerWidth - frame, 500);
+    QTRY_COMPARE(widgetOf(form).frameGeometry().width(), outerWidth);
+    QTRY_COMPARE(widgetOf(*form.Label1).x(), label1Left);
+    QCOMPARE(widgetOf(*form.Edit1).x(), edit1Left);
+    QCOMPARE(widgetOf(*form.Label1).y(), 40);
+    QCOMPARE(widgetOf(*form.Edit1).y(), 100);
+    QCOMPARE(widgetOf(*form.Edit2).x(), 608);
 }
 
 void StartupTest::homeListShownUnderTheBox() {
@@ -104,7 +106,7 @@ void StartupTest::homeListShownUnderTheBox() {
     QCOMPARE(fixture.captions(),
              QStringList({"中文标题", "http://a.example/", "Plain", "not a link"}));
     for (auto* label : fixture.listLabels())
-        QCOMPARE(label->x(), form.Edit1->x());
+        QCOMPARE(label->x(), widgetOf(*form.Edit1).x());
     QCOMPARE(fixture.state->ListCount, 2);
     QCOMPARE(fixture.state->ListShown, 1);
     QCOMPARE(fixture.state->ProgramDir, fixture.folder.dir());
@@ -138,12 +140,12 @@ void StartupTest::missingHomeListIsReportedAndTheWindowWorks() {
     QCOMPARE(fixture.state->ListShown, 0);
     QCOMPARE(fixture.state->ListCount, 0);
     QCOMPARE(fixture.state->ProgramDir, fixture.folder.dir());
-    QCOMPARE(form.Edit1->x(), (form.frameGeometry().width() - 800) / 2);
+    QCOMPARE(widgetOf(*form.Edit1).x(), (widgetOf(form).frameGeometry().width() - 800) / 2);
 
     // The file appears later: Enter on the start text reads it.
     fixture.write("vtsy.txt", "Later\nhttp://later/\n");
     form.show();
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
     QCOMPARE(fixture.captions(), QStringList({"Later", "http://later/"}));
 }
 

@@ -3,7 +3,6 @@
 
 #include "formfixture.h"
 
-#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -56,20 +55,20 @@ void TrayTest::init() {
     fixture->write("vtsy.txt", "");
     TForm1& form = fixture->create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
 }
 
 void TrayTest::recordIsTheSameForAddAndDelete() {
     TForm1& form = *fixture->form;
     QVERIFY(form.Handle() != 0);
     QVERIFY(form.IconHandle() != 0);
-    platform::SendMessageA(form.Handle(), platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0);
-    platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, platform::WM_LBUTTONDOWN);
+    platform::SendMessageA(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, WM_LBUTTONDOWN);
 
     const auto& calls = fixture->tray.calls;
     QCOMPARE(calls.size(), size_t(2));
-    QCOMPARE(calls[0].first, platform::NIM_ADD);
-    QCOMPARE(calls[1].first, platform::NIM_DELETE);
+    QCOMPARE(calls[0].first, NIM_ADD);
+    QCOMPARE(calls[1].first, NIM_DELETE);
     const auto expected = expectedRecord(form.Handle(), form.IconHandle());
     QVERIFY(calls[0].second.bytes() == expected);
     QVERIFY(calls[1].second.bytes() == expected);
@@ -83,7 +82,7 @@ void TrayTest::messages_data() {
     QTest::addColumn<int>("lParam");
     QTest::addColumn<QString>("expected"); // tray calls, then the window's state
 
-    const uint sys = platform::WM_SYSCOMMAND;
+    const uint sys = WM_SYSCOMMAND;
     const uint tray = TrayCallbackMessage;
     QTest::newRow("minimize") << false << sys << 0xF020u << 0 << "add hidden";
     QTest::newRow("minimize with low bits") << false << sys << 0xF021u << 0 << "minimized";
@@ -104,7 +103,8 @@ void TrayTest::messages() {
     QFETCH(int, lParam);
     QFETCH(QString, expected);
     TForm1& form = *fixture->form;
-    QSignalSpy closed(&form, &TForm1::closed);
+    int closed = 0;
+    form.OnClose = [&closed] { ++closed; };
     if (startInTray)
         form.HideToTray();
 
@@ -113,14 +113,14 @@ void TrayTest::messages() {
     QCOMPARE(result, 0);
     QStringList seen;
     for (const auto& [call, record] : fixture->tray.calls)
-        seen << (call == platform::NIM_ADD ? "add" : "delete");
-    if (!closed.isEmpty())
+        seen << (call == NIM_ADD ? "add" : "delete");
+    if (closed > 0)
         seen << "closed";
     else if (form.isHidden())
         seen << "hidden";
     else if (form.isMinimized())
         seen << "minimized";
-    else if (form.isMaximized())
+    else if (widgetOf(form).isMaximized())
         seen << "maximized";
     else
         seen << "shown";
@@ -130,24 +130,24 @@ void TrayTest::messages() {
 void TrayTest::windowManagerMinimizeGoesIntoTheTray() {
     TForm1& form = *fixture->form;
     form.showMaximized();
-    QTRY_VERIFY(form.isMaximized());
-    form.showMinimized(); // as the window manager's minimize button does
+    QTRY_VERIFY(widgetOf(form).isMaximized());
+    widgetOf(form).showMinimized(); // as the window manager's minimize button does
 
     QTRY_VERIFY(form.isHidden());
     QTest::qWait(20); // late reports of the minimized state change nothing
     QVERIFY(form.isHidden());
     QCOMPARE(fixture->tray.calls.size(), size_t(1));
 
-    platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, platform::WM_LBUTTONDOWN);
-    QVERIFY(form.isVisible());
-    QTRY_VERIFY(form.isMaximized());
+    platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, WM_LBUTTONDOWN);
+    QVERIFY(widgetOf(form).isVisible());
+    QTRY_VERIFY(widgetOf(form).isMaximized());
     QVERIFY(!form.isMinimized());
 }
 
 void TrayTest::withoutATrayTheWindowIsMinimized() {
     TForm1& form = *fixture->form;
     fixture->tray.trayExists = false;
-    platform::SendMessageA(form.Handle(), platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0);
+    platform::SendMessageA(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     QVERIFY(!form.isHidden());
     QTRY_VERIFY(form.isMinimized());
     QTest::qWait(20); // an ordinary minimize is not turned into a tray command
@@ -157,12 +157,12 @@ void TrayTest::withoutATrayTheWindowIsMinimized() {
 void TrayTest::manyCyclesLeaveOneIconAtMost() {
     TForm1& form = *fixture->form;
     for (int cycle = 0; cycle < 200; ++cycle) {
-        platform::SendMessageA(form.Handle(), platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0);
+        platform::SendMessageA(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         QCOMPARE(fixture->tray.icons, 1);
-        platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, platform::WM_LBUTTONDOWN);
+        platform::SendMessageA(form.Handle(), TrayCallbackMessage, 0, WM_LBUTTONDOWN);
         QCOMPARE(fixture->tray.icons, 0);
     }
-    QVERIFY(form.isVisible());
+    QVERIFY(widgetOf(form).isVisible());
     QCOMPARE(fixture->tray.calls.size(), size_t(400));
 }
 
@@ -182,12 +182,12 @@ void TrayTest::laterStartBringsTheWindowBack() {
     QFETCH(QString, expected);
     TForm1& form = *fixture->form;
     form.showMaximized();
-    QTRY_VERIFY(form.isMaximized());
+    QTRY_VERIFY(widgetOf(form).isMaximized());
     QWidget cover;
     if (before == "tray") {
         form.HideToTray();
     } else if (before == "minimized") {
-        platform::DefWindowProcA(form.Handle(), platform::WM_SYSCOMMAND, platform::SC_MINIMIZE, 0);
+        platform::DefWindowProcA(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         QTRY_VERIFY(form.isMinimized());
     } else {
         cover.show();
@@ -197,11 +197,11 @@ void TrayTest::laterStartBringsTheWindowBack() {
 
     form.BringToFront("token-of-the-later-start");
 
-    QTRY_VERIFY(form.windowHandle() && form.windowHandle()->isActive());
+    QTRY_VERIFY(widgetOf(form).windowHandle() && widgetOf(form).windowHandle()->isActive());
     QStringList seen;
     for (const auto& [call, record] : fixture->tray.calls)
-        seen << (call == platform::NIM_ADD ? "add" : "delete");
-    seen << (form.isHidden() ? "hidden" : form.isMaximized() ? "maximized" : "normal");
+        seen << (call == NIM_ADD ? "add" : "delete");
+    seen << (form.isHidden() ? "hidden" : widgetOf(form).isMaximized() ? "maximized" : "normal");
     seen << "active";
     QCOMPARE(seen.join(' '), expected);
     QVERIFY(!form.isMinimized());

@@ -62,9 +62,9 @@ void Utf8DataFilesTest::searchShowsUtf8LibraryTitles() {
             "新闻 首页\nhttp://news/\n体育 Guide\nhttp://sport/\n新闻 Guide\nhttp://zh/\n");
     TForm1& form = fixture.create();
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
     form.Edit1->setText(cp936::fromUtf8("新闻"));
-    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
     QCOMPARE(fixture.captions(),
              QStringList({"新闻 首页", "http://news/", "新闻 Guide", "http://zh/"}));
 }

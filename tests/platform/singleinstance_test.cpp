@@ -3,8 +3,8 @@
 // the server holds up under floods, lost files and failed accepts. Handing
 // over between two real programs is tested in tests/x11/desktop_test.sh.
 
-#include "platform/singleinstance.h"
-#include "platform/startdecision.h"
+#include "platform/linux/singleinstance.h"
+#include "platform/linux/startdecision.h"
 #include "support/tempfolder.h"
 #include "support/unixsocket.h"
 

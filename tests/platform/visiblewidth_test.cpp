@@ -1,6 +1,6 @@
 // The outer width that centring counts: the frame as far as it lies on the screen.
 
-#include "platform/tform.h"
+#include "platform/linux/framemargins.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // sequence is ended with a "remove" message to the root window, as a
 // launcher reads it. Run inside an X session (xsession.sh).
 
-#include "platform/activation.h"
+#include "platform/linux/widgetactivation.h"
 
 #include <QApplication>
 #include <QTest>
@@ -96,7 +96,7 @@ void StartupTest::laterStartEndsItsStartupSequence() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    vantorel::platform::activateForLaterStart(window, startupId);
+    vantorel::platform::activateForLaterStart(window, startupId.toStdString());
 
     QTRY_COMPARE(launcher.messages(), QStringList{expected});
 }

@@ -1,8 +1,9 @@
-#include "trayicon.h"
+#include "platform/trayicon.h"
 
-#include "codepage/cp936.h"
-#include "handles.h"
-#include "tform.h"
+#include "iconhandles.h"
+#include "platform/handles.h"
+#include "qtconversions.h"
+#include "tformimpl.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -47,11 +48,11 @@ bool addIcon(const NotifyIconData& data) {
     const IconKey key{data.hWnd(), data.uID()};
     if (!owner || trayIcons().count(key) || !QSystemTrayIcon::isSystemTrayAvailable())
         return false;
-    auto* icon = new QSystemTrayIcon(owner);
+    auto* icon = new QSystemTrayIcon(&owner->impl());
     if (data.uFlags() & NIF_ICON)
         icon->setIcon(iconFromHandle(data.hIcon()));
     if (data.uFlags() & NIF_TIP)
-        icon->setToolTip(QString::fromStdString(cp936::toUtf8(data.szTip())));
+        icon->setToolTip(fromCp936(data.szTip()));
     if (data.uFlags() & NIF_MESSAGE) {
         const HWND window = data.hWnd();
         const std::uint32_t callback = data.uCallbackMessage();

@@ -1,4 +1,8 @@
-#include "activation.h"
+#include "platform/activation.h"
+
+#include "platform/tform.h"
+#include "tformimpl.h"
+#include "widgetactivation.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -26,12 +30,12 @@ constexpr int kExposeCheckMs = 20;
 
 /// Asks the compositor to activate the mapped `window`; shows it anew when
 /// that has not happened a moment later.
-void activateOnWayland(QWidget& window, const QByteArray& activationToken) {
+void activateOnWayland(QWidget& window, const std::string& activationToken) {
     // Qt's Wayland platform activates a window with the token it finds in
     // XDG_ACTIVATION_TOKEN, once, and clears it; without one it asks the
     // compositor for a token of its own, which compositors may refuse.
-    if (!activationToken.isEmpty())
-        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    if (!activationToken.empty())
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(activationToken));
     // Once the window has had the keyboard, the request is answered: the user
     // may have moved on to another window since, which showing it anew would
     // rob of the keyboard.
@@ -73,7 +77,7 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 /// later start shows a busy pointer or a launch feedback until the program
 /// that takes the start says so. The message goes to the root window in
 /// pieces of 20 bytes, the first of type _NET_STARTUP_INFO_BEGIN.
-void endStartupSequence(const QByteArray& startupId) {
+void endStartupSequence(const std::string& startupId) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
@@ -116,9 +120,9 @@ bool onWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void activateForLaterStart(QWidget& window, const QByteArray& activationToken) {
+void activateForLaterStart(QWidget& window, const std::string& activationToken) {
     if (!onWayland()) {
-        if (!activationToken.isEmpty())
+        if (!activationToken.empty())
             endStartupSequence(activationToken);
         // X11 window managers activate on request, or flag the window where
         // their rules say so; a window shown anew there would only flicker.
@@ -147,6 +151,10 @@ void activateForLaterStart(QWidget& window, const QByteArray& activationToken) {
         return;
     }
     activateOnWayland(window, activationToken);
+}
+
+void activateForLaterStart(TForm& form, const std::string& activationToken) {
+    activateForLaterStart(static_cast<QWidget&>(form.impl()), activationToken);
 }
 
 } // namespace vantorel::platform

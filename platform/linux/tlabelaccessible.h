@@ -4,14 +4,14 @@
 
 namespace vantorel::platform {
 
-class TLabel;
+class LabelWidget;
 
-/// What assistive technologies see of a TLabel: static text, or a link with
+/// What assistive technologies see of a TLabel's widget: static text, or a link with
 /// a press action when the label has a click handler. The name is the
 /// caption as drawn; extents and states are the widget's own.
 class TLabelAccessible : public QAccessibleWidget {
 public:
-    explicit TLabelAccessible(TLabel* label);
+    explicit TLabelAccessible(LabelWidget* label);
 
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
@@ -21,11 +21,11 @@ public:
     void doAction(const QString& actionName) override;
 
 private:
-    TLabel* label() const;
+    LabelWidget* label() const;
     bool isLink() const;
 };
 
-/// Makes Qt create a TLabelAccessible for every TLabel; done once, on the
+/// Makes Qt create a TLabelAccessible for every TLabel's widget; done once, on the
 /// first call.
 void installLabelAccessibility();
 

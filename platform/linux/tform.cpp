@@ -1,10 +1,18 @@
-#include "tform.h"
+#include "platform/tform.h"
 
-#include "activation.h"
-#include "handles.h"
+#include "framemargins.h"
+#include "iconhandles.h"
+#include "platform/activation.h"
+#include "platform/handles.h"
+#include "platform/tcontrol.h"
+#include "qtconversions.h"
+#include "tcontrolimpl.h"
+#include "tformimpl.h"
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,6 +22,16 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <utility>
+
+// The icons are compiled into this static library; registered on first
+// use, they are linked in wherever a form takes one.
+static void registerIconResources() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(icons);
+        return true;
+    }();
+    (void)registered;
+}
 
 namespace vantorel::platform {
 
@@ -31,9 +49,133 @@ constexpr int kShowSettleMs = 500;
 
 } // namespace
 
-TForm::TForm(QWidget* parent)
-    : QWidget(parent), handle_(registerWindow(this)), scroll_(new QScrollArea(this)),
-      client_(new QWidget) {
+// The form: its handle, its controls and its widget.
+
+TForm::TForm() : handle_(registerWindow(this)), impl_(std::make_unique<Impl>(*this)) {}
+
+TForm::~TForm() {
+    // The controls go first, the last created first, while the form is whole.
+    while (!controls_.empty())
+        delete controls_.back();
+    impl_->formGone();
+    unregisterWindow(handle_);
+}
+
+void TForm::setIcon(std::string_view name) {
+    registerIconResources();
+    const QIcon icon(QStringLiteral(":/icons/%1.ico").arg(QLatin1String(name)));
+    impl_->setWindowIcon(icon);
+    iconHandle_ = registerIcon(icon);
+}
+
+void TForm::setName(std::string_view name) {
+    impl_->setObjectName(QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
+void TForm::setCaption(std::string_view caption) {
+    impl_->setWindowTitle(fromCp936(caption));
+}
+
+void TForm::setFont(const TFont& font) {
+    impl_->setFont(toQFont(font));
+}
+
+void TForm::setColor(TColor color) {
+    QPalette background = impl_->clientArea()->palette();
+    background.setColor(QPalette::Window, toQColor(color));
+    impl_->clientArea()->setPalette(background);
+    impl_->clientArea()->setAutoFillBackground(true);
+    impl_->setPalette(background);
+}
+
+void TForm::setBounds(const TRect& bounds) {
+    impl_->setGeometry(toQRect(bounds));
+}
+
+void TForm::Dispatch(TMessage& message) {
+    DefWindowProcA(handle_, message.Msg, message.WParam, message.LParam);
+}
+
+void TForm::show() {
+    impl_->show();
+}
+
+void TForm::showMaximized() {
+    impl_->showMaximized();
+}
+
+void TForm::setVisible(bool visible) {
+    impl_->setVisible(visible);
+}
+
+bool TForm::isHidden() const {
+    return impl_->isHidden();
+}
+
+bool TForm::isMinimized() const {
+    return impl_->isMinimized();
+}
+
+void TForm::restoreMinimized() {
+    impl_->setWindowState(impl_->windowState() & ~Qt::WindowMinimized);
+}
+
+void TForm::minimizeOrdinarily() {
+    impl_->minimizeOrdinarily();
+}
+
+void TForm::setWaylandNormalSize(int width, int height) {
+    impl_->setWaylandNormalSize(QSize(width, height));
+}
+
+TControl* TForm::focusedControl() const {
+    const QWidget* focused = impl_->focusWidget();
+    for (TControl* control : controls_)
+        if (&control->impl().widget() == focused)
+            return control;
+    return nullptr;
+}
+
+void TForm::setTabOrder(TControl& first, TControl& second) {
+    QWidget::setTabOrder(&first.impl().widget(), &second.impl().widget());
+}
+
+void TForm::updateScrollRange() {
+    impl_->updateScrollRange();
+}
+
+void TForm::ensureVisibleVertically(const TControl& control) {
+    impl_->ensureVisibleVertically(control.impl().widget().geometry());
+}
+
+void TForm::ensureVisibleVertically(const TRect& bounds) {
+    impl_->ensureVisibleVertically(toQRect(bounds));
+}
+
+void TForm::scrollClientToTop() {
+    impl_->scrollClientToTop();
+}
+
+void TForm::reserveClientHeight(int height) {
+    impl_->reserveClientHeight(height);
+}
+
+TRect TForm::visibleClientRect() const {
+    return fromQRect(impl_->visibleClientRect());
+}
+
+int visibleOuterWidth(const TForm& form) {
+    return visibleOuterWidth(static_cast<const QWidget&>(form.impl()));
+}
+
+TRect primaryWorkArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? fromQRect(screen->availableGeometry()) : TRect();
+}
+
+// The form's widget.
+
+TForm::Impl::Impl(TForm& form) : form_(form), scroll_(new QScrollArea(this)), client_(new QWidget) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll_);
@@ -43,7 +185,7 @@ TForm::TForm(QWidget* parent)
     scroll_->setWidget(client_);
     scroll_->viewport()->installEventFilter(this);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &TForm::clientViewChanged);
+            &Impl::clientViewChanged);
     restoreFitTimer_.setInterval(kRestoreFitCheckMs);
     connect(&restoreFitTimer_, &QTimer::timeout, this, [this] {
         fitIntoAvailableArea();
@@ -55,31 +197,23 @@ TForm::TForm(QWidget* parent)
     client_->setObjectName("clientArea");
 }
 
-TForm::~TForm() {
-    unregisterWindow(handle_);
+void TForm::Impl::clientViewChanged() {
+    if (!formGone_)
+        form_.ClientViewChanged();
 }
 
-void TForm::setIcon(const QIcon& icon) {
-    setWindowIcon(icon);
-    iconHandle_ = registerIcon(icon);
-}
-
-void TForm::Dispatch(TMessage& message) {
-    DefWindowProcA(handle_, message.Msg, message.WParam, message.LParam);
-}
-
-void TForm::minimizeOrdinarily() {
+void TForm::Impl::minimizeOrdinarily() {
     minimizingOrdinarily_ = true;
     showMinimized();
 }
 
-void TForm::setWaylandNormalSize(QSize size) {
+void TForm::Impl::setWaylandNormalSize(QSize size) {
     waylandNormalSize_ = size;
     if (!isVisible())
         takeWaylandNormalSize();
 }
 
-void TForm::takeWaylandNormalSize() {
+void TForm::Impl::takeWaylandNormalSize() {
     if (!onWayland() || waylandNormalSize_.isEmpty() || windowState() != Qt::WindowNoState ||
         !screen())
         return;
@@ -89,7 +223,7 @@ void TForm::takeWaylandNormalSize() {
     resize(outer.shrunkBy(frameMarginsOf(*this)));
 }
 
-void TForm::updateScrollRange() {
+void TForm::Impl::updateScrollRange() {
     if (std::exchange(scrollRangePending_, true))
         return;
     QMetaObject::invokeMethod(
@@ -101,11 +235,7 @@ void TForm::updateScrollRange() {
         Qt::QueuedConnection);
 }
 
-void TForm::ensureVisibleVertically(const QWidget* control) {
-    ensureVisibleVertically(control->geometry());
-}
-
-void TForm::ensureVisibleVertically(const QRect& bounds) {
+void TForm::Impl::ensureVisibleVertically(const QRect& bounds) {
     // Controls placed in this handler count, so the area must have its size.
     if (scrollRangePending_)
         fitClientArea();
@@ -114,21 +244,21 @@ void TForm::ensureVisibleVertically(const QRect& bounds) {
     scroll_->ensureVisible(-client_->x(), bounds.center().y(), 0, bounds.height() / 2 + 1);
 }
 
-void TForm::scrollClientToTop() {
+void TForm::Impl::scrollClientToTop() {
     scroll_->verticalScrollBar()->setValue(0);
 }
 
-void TForm::reserveClientHeight(int height) {
+void TForm::Impl::reserveClientHeight(int height) {
     reservedHeight_ = height;
     updateScrollRange();
 }
 
-QRect TForm::visibleClientRect() const {
+QRect TForm::Impl::visibleClientRect() const {
     return {scroll_->horizontalScrollBar()->value(), scroll_->verticalScrollBar()->value(),
             scroll_->viewport()->width(), scroll_->viewport()->height()};
 }
 
-void TForm::fitClientArea() {
+void TForm::Impl::fitClientArea() {
     // The client area covers the visible part and every control, so the
     // scroll bars appear exactly when a control reaches past the window.
     QSize size = scroll_->viewport()->size().expandedTo(QSize(0, reservedHeight_));
@@ -139,35 +269,37 @@ void TForm::fitClientArea() {
                 QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
     }
     client_->resize(size);
-    emit clientViewChanged();
+    clientViewChanged();
 }
 
-void TForm::resizeEvent(QResizeEvent* event) {
+void TForm::Impl::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitClientArea();
     if (fittingRestored_)
         fitIntoAvailableArea();
+    if (!formGone_)
+        form_.Resize();
 }
 
-void TForm::moveEvent(QMoveEvent* event) {
+void TForm::Impl::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (fittingRestored_)
         fitIntoAvailableArea();
 }
 
-bool TForm::eventFilter(QObject* watched, QEvent* event) {
+bool TForm::Impl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
         fitClientArea();
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm::closeEvent(QCloseEvent* event) {
+void TForm::Impl::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted())
-        emit closed();
+    if (event->isAccepted() && !formGone_ && form_.OnClose)
+        form_.OnClose();
 }
 
-void TForm::changeEvent(QEvent* event) {
+void TForm::Impl::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
@@ -179,7 +311,7 @@ void TForm::changeEvent(QEvent* event) {
         onWayland()) {
         // The compositor leaves the normal size to the program, which has
         // none but the whole screen it was created with.
-        QTimer::singleShot(0, this, &TForm::takeWaylandNormalSize);
+        QTimer::singleShot(0, this, &Impl::takeWaylandNormalSize);
     } else if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState &&
                !justShown) {
         // The window manager puts back the normal size with this change or
@@ -187,7 +319,7 @@ void TForm::changeEvent(QEvent* event) {
         fittingRestored_ = true;
         restoreFitClock_.start();
         restoreFitTimer_.start();
-        QTimer::singleShot(0, this, &TForm::fitIntoAvailableArea);
+        QTimer::singleShot(0, this, &Impl::fitIntoAvailableArea);
     }
     if (!(windowState() & Qt::WindowMinimized)) {
         minimizingOrdinarily_ = false;
@@ -198,11 +330,11 @@ void TForm::changeEvent(QEvent* event) {
     // The window manager minimized the window: that is the minimize command.
     QTimer::singleShot(0, this, [this] {
         if (windowState() & Qt::WindowMinimized && !isHidden())
-            SendMessageA(handle_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            SendMessageA(form_.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     });
 }
 
-void TForm::fitIntoAvailableArea() {
+void TForm::Impl::fitIntoAvailableArea() {
     // The normal size was first the work area itself, for the client area:
     // restored, the title bar would start above the available area.
     if (windowState() != Qt::WindowNoState || isHidden() || !screen())
@@ -218,7 +350,7 @@ void TForm::fitIntoAvailableArea() {
     setGeometry(fitted.marginsRemoved(margins));
 }
 
-void TForm::setVisible(bool visible) {
+void TForm::Impl::setVisible(bool visible) {
     // A window that went into the tray from the window manager's minimize
     // comes back in the size state it had, not minimized.
     if (visible && isHidden() && windowState() & Qt::WindowMinimized && !minimizingOrdinarily_)
@@ -228,27 +360,7 @@ void TForm::setVisible(bool visible) {
     QWidget::setVisible(visible);
 }
 
-QMargins frameMarginsOf(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
-}
-
-int visibleOuterWidth(const QRect& client, const QMargins& frame, const QRect& screen) {
-    const int left = std::clamp(client.left() - screen.left(), 0, std::max(frame.left(), 0));
-    const int right = std::clamp(screen.right() - client.right(), 0, std::max(frame.right(), 0));
-    return client.width() + left + right;
-}
-
-int visibleOuterWidth(const QWidget& window) {
-    // A window of normal size may lie partly off screen, moved there by the
-    // user; its frame is whole all the same.
-    if (!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || !window.screen())
-        return window.frameGeometry().width();
-    return visibleOuterWidth(window.geometry(), frameMarginsOf(window),
-                             window.screen()->geometry());
-}
+// Messages.
 
 LRESULT SendMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lParam) {
     TForm* form = windowFromHandle(handle);
@@ -263,7 +375,7 @@ void PostMessageA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM lPar
     TForm* form = windowFromHandle(handle);
     if (!form)
         return;
-    QTimer::singleShot(0, form, [handle, message, wParam, lParam] {
+    QTimer::singleShot(0, &form->impl(), [handle, message, wParam, lParam] {
         SendMessageA(handle, message, wParam, lParam);
     });
 }
@@ -272,26 +384,27 @@ LRESULT DefWindowProcA(HWND handle, std::uint32_t message, WPARAM wParam, LPARAM
     TForm* form = windowFromHandle(handle);
     if (!form || message != WM_SYSCOMMAND)
         return 0;
+    TForm::Impl& window = form->impl();
     switch (wParam & 0xFFF0) {
     case SC_MINIMIZE:
-        form->minimizeOrdinarily();
+        window.minimizeOrdinarily();
         break;
     case SC_MAXIMIZE:
-        form->showMaximized();
+        window.showMaximized();
         break;
     case SC_RESTORE:
-        form->showNormal();
+        window.showNormal();
         break;
     case SC_CLOSE:
-        form->close();
+        window.close();
         break;
     case SC_MOVE:
-        if (form->windowHandle())
-            form->windowHandle()->startSystemMove();
+        if (window.windowHandle())
+            window.windowHandle()->startSystemMove();
         break;
     case SC_SIZE:
-        if (form->windowHandle())
-            form->windowHandle()->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
+        if (window.windowHandle())
+            window.windowHandle()->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
         break;
     default:
         break;

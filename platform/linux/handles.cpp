@@ -1,4 +1,6 @@
-#include "handles.h"
+#include "platform/handles.h"
+
+#include "iconhandles.h"
 
 #include <map>
 

@@ -1,7 +1,8 @@
-#include "tlabel.h"
+#include "labelwidget.h"
 
-#include "codepage/cp936.h"
 #include "keycharacter.h"
+#include "platform/tlabel.h"
+#include "qtconversions.h"
 #include "tlabelaccessible.h"
 
 #include <QAccessible>
@@ -17,7 +18,7 @@ namespace {
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic;
 }
 
-TLabel::TLabel(QWidget* parent) : QWidget(parent) {
+LabelWidget::LabelWidget(TLabel& label, QWidget* parent) : QWidget(parent), label_(label) {
     installLabelAccessibility();
     // No focus by Tab or click: the program alone gives it (setFocus works
     // whatever the policy), so the mouse and the tab order stay as they were.
@@ -25,7 +26,7 @@ TLabel::TLabel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-TLabel::~TLabel() {
+LabelWidget::~LabelWidget() {
     // Qt tells assistive technologies of a widget hidden, but not of one
     // freed while shown; a freed label says so itself, so that it leaves
     // their tree as it leaves the window.
@@ -41,16 +42,16 @@ TLabel::~TLabel() {
     }
 }
 
-void TLabel::setCaption(std::string_view caption) {
+void LabelWidget::setCaption(std::string_view caption) {
     caption_ = caption;
-    shown_ = QString::fromStdString(cp936::toUtf8(caption));
+    shown_ = fromCp936(caption);
     fit();
     update();
     QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&nameChanged);
 }
 
-QString TLabel::drawnText() const {
+QString LabelWidget::drawnText() const {
     // The mnemonic rule of kTextFlags: "&" is dropped and the character after
     // it is drawn as it stands, so "&&" draws one "&" and a last "&" nothing.
     QString text;
@@ -63,35 +64,28 @@ QString TLabel::drawnText() const {
     return text;
 }
 
-void TLabel::setAutoSize(bool on) {
+void LabelWidget::setAutoSize(bool on) {
     autoSize_ = on;
     fit();
 }
 
-QFont TLabel::fontOf(const QString& name, int points) {
-    QFont f = QApplication::font();
-    f.setFamily(name);
-    f.setPixelSize(points * 96 / 72);
-    return f;
-}
-
-void TLabel::setFontColor(TColor color) {
+void LabelWidget::setFontColor(TColor color) {
     fontColor_ = color;
     update();
 }
 
-void TLabel::fit() {
+void LabelWidget::fit() {
     if (autoSize_)
         resize(fontMetrics().size(kTextFlags, shown_));
 }
 
-void TLabel::changeEvent(QEvent* event) {
+void LabelWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fit();
 }
 
-void TLabel::paintEvent(QPaintEvent*) {
+void LabelWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(toQColor(fontColor_));
     painter.drawText(rect(), kTextFlags, shown_);
@@ -100,37 +94,32 @@ void TLabel::paintEvent(QPaintEvent*) {
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TLabel::click() {
-    if (OnClick)
-        OnClick(this);
-}
-
-void TLabel::mousePressEvent(QMouseEvent* event) {
+void LabelWidget::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
 }
 
-void TLabel::mouseReleaseEvent(QMouseEvent* event) {
+void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
     const bool clicked = pressed_ && event->button() == Qt::LeftButton &&
                          rect().contains(event->position().toPoint());
     pressed_ = false;
     if (clicked)
-        click();
+        label_.click();
 }
 
-void TLabel::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
+void LabelWidget::keyPressEvent(QKeyEvent* event) {
+    int key = virtualKeyOf(event->key());
     keyModifiers_ = event->modifiers();
-    if (OnKeyDown)
-        OnKeyDown(this, key);
+    if (label_.OnKeyDown)
+        label_.OnKeyDown(&label_, key);
     if (key == 0)
         return;
     if (event->text().isEmpty()) {
         event->ignore();
         return;
     }
-    if (OnKeyPress) {
+    if (label_.OnKeyPress) {
         char character = keyCharacter(event->text());
-        OnKeyPress(this, character);
+        label_.OnKeyPress(&label_, character);
         if (character == 0)
             return;
     }

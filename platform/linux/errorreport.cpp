@@ -1,12 +1,13 @@
-#include "errorreport.h"
+#include "platform/errorreport.h"
 
-#include "codepage/cp936.h"
-#include "handles.h"
-#include "tform.h"
+#include "errorreporttext.h"
+#include "framemargins.h"
+#include "platform/handles.h"
+#include "qtconversions.h"
+#include "tformimpl.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -67,29 +68,17 @@ protected:
 
 } // namespace
 
-QString errorReportText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QChar('.'))
-        return message + '.';
-    return message;
-}
-
-QString errorReportTitle(const QString& programPath) {
-    QString name = QFileInfo(programPath).fileName();
-    name.truncate(name.indexOf('.') < 0 ? name.size() : name.indexOf('.'));
-    return name.left(1) + name.mid(1).toLower();
-}
-
 void ShowException(const std::exception& error) {
     // A dialog of the main window on screen, centred on it, with a close
     // button only. At start-up the window is not yet shown; owning the box
     // then would create the window early, so the box stands alone.
-    QWidget* owner = mainForm();
+    TForm* form = mainForm();
+    QWidget* owner = form ? &form->impl() : nullptr;
     if (owner && !owner->isVisible())
         owner = nullptr;
     QMessageBox box(QMessageBox::Critical,
                     errorReportTitle(QCoreApplication::applicationFilePath()),
-                    errorReportText(QString::fromStdString(cp936::toUtf8(error.what()))),
-                    QMessageBox::Ok, owner,
+                    errorReportText(fromCp936(error.what())), QMessageBox::Ok, owner,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);

@@ -1,27 +1,28 @@
 #include "tlabelaccessible.h"
 
-#include "tlabel.h"
+#include "labelwidget.h"
+#include "platform/tlabel.h"
 
 namespace vantorel::platform {
 
 namespace {
 
 QAccessibleInterface* labelAccessibleFactory(const QString&, QObject* object) {
-    if (auto* label = qobject_cast<TLabel*>(object))
+    if (auto* label = qobject_cast<LabelWidget*>(object))
         return new TLabelAccessible(label);
     return nullptr;
 }
 
 } // namespace
 
-TLabelAccessible::TLabelAccessible(TLabel* label) : QAccessibleWidget(label) {}
+TLabelAccessible::TLabelAccessible(LabelWidget* label) : QAccessibleWidget(label) {}
 
-TLabel* TLabelAccessible::label() const {
-    return static_cast<TLabel*>(widget());
+LabelWidget* TLabelAccessible::label() const {
+    return static_cast<LabelWidget*>(widget());
 }
 
 bool TLabelAccessible::isLink() const {
-    return bool(label()->OnClick);
+    return bool(label()->label().OnClick);
 }
 
 QAccessible::Role TLabelAccessible::role() const {
@@ -53,7 +54,7 @@ void TLabelAccessible::doAction(const QString& actionName) {
     if (!actionNames().contains(actionName))
         return;
     if (actionName == pressAction())
-        label()->click();
+        label()->label().click();
     else
         label()->setFocus(Qt::OtherFocusReason);
 }
