@@ -8,18 +8,27 @@
 #include "platform/linux/singleinstance.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <memory>
-#include <type_traits>
 
-extern "C" __attribute__((visibility("default"))) int
-vantorelRunWindowProgram(int argc, char* argv[], const std::string& programDir,
-                         vantorel::platform::StartDecision&& start) {
-    QApplication application(argc, argv);
+namespace {
+
+int runWindowProgram(const VantorelWindowStart* start) {
+    if (start->version != vantorel::kWindowEntryVersion ||
+        start->size != sizeof(VantorelWindowStart)) {
+        std::fprintf(stderr,
+                     "vantorel: the launcher is of another version (%u) than the window "
+                     "program (%u)\n",
+                     start->version, vantorel::kWindowEntryVersion);
+        return 1;
+    }
+    int argc = start->argc;
+    QApplication application(argc, start->argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    vantorel::platform::SingleInstance instance(std::move(start));
+    vantorel::platform::SingleInstance instance(vantorel::startDecisionOf(*start));
 
     auto state = std::make_unique<vantorel::LinkState>();
-    vantorel::TForm1 form(*state, programDir + "/");
+    vantorel::TForm1 form(*state, std::string(start->programDir) + "/");
     QObject::connect(&instance, &vantorel::platform::SingleInstance::showRequested, &form,
                      &vantorel::TForm1::BringToFront);
     // The window may hide into the tray, so the program ends when the
@@ -33,5 +42,7 @@ vantorelRunWindowProgram(int argc, char* argv[], const std::string& programDir,
     return application.exec();
 }
 
-// The launcher calls it through this type.
-static_assert(std::is_same_v<decltype(&vantorelRunWindowProgram), vantorel::RunWindowProgram>);
+} // namespace
+
+extern "C" __attribute__((visibility("default")))
+const VantorelWindowEntry vantorelWindowEntry{vantorel::kWindowEntryVersion, runWindowProgram};

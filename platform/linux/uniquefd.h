@@ -21,6 +21,8 @@ public:
     ~UniqueFd() { reset(); }
 
     int get() const { return fd_; }
+    /// Gives up the descriptor without closing it, for a new owner.
+    int release() { return std::exchange(fd_, -1); }
     bool valid() const { return fd_ >= 0; }
     /// Closes the descriptor held, if any, and holds `fd` instead.
     void reset(int fd = -1) {
