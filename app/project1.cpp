@@ -3,61 +3,74 @@
 // having loaded no window code; otherwise the window program is loaded from
 // its module and runs here (windowprogram.cpp).
 
+#include "app/windowmodule.h"
 #include "app/windowprogram.h"
 #include "platform/linux/instanceplace.h"
 #include "platform/linux/startdecision.h"
 
 #include <cstdio>
 #include <dlfcn.h>
-#include <link.h>
 #include <string>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
-/// The file the loader took `module` from, for messages.
-std::string moduleFile(void* module) {
-    link_map* map = nullptr;
-    if (::dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
-        return map->l_name;
-    return vantorel::kWindowModuleFile;
-}
-
 /// The window module's entry when it is of this launcher's version; null,
-/// with the reason on standard error, when it is missing or of another build.
-const VantorelWindowEntry* findWindowEntry() {
-    // A bare name: the dynamic loader looks in the launcher's run path, the
-    // build folder or the install folder (and beside the program). The module
-    // stays loaded until the process ends: Qt's objects and handlers
-    // registered at exit live in it.
-    void* module = ::dlopen(vantorel::kWindowModuleFile, RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        std::fprintf(stderr, "vantorel: cannot load the window program: %s\n", ::dlerror());
-        return nullptr;
+/// with the reason on standard error, when it is missing, cannot be used or
+/// is of another build.
+const VantorelWindowEntry* findWindowEntry(const std::string& programDir) {
+    std::string passedOver;
+    for (const std::string& folder : vantorel::windowModuleFolders(programDir)) {
+        const std::string file = folder + "/" + vantorel::kWindowModuleFile;
+        if (::access(file.c_str(), F_OK) != 0)
+            continue;
+        if (const std::string why = vantorel::untrustedFolderReason(folder); !why.empty()) {
+            passedOver += "; " + folder + " is passed over: " + why;
+            continue;
+        }
+        if (const std::string why = vantorel::unusableModuleReason(file); !why.empty()) {
+            std::fprintf(stderr, "vantorel: cannot use the window program %s: %s\n", file.c_str(),
+                         why.c_str());
+            return nullptr;
+        }
+        // The module stays loaded until the process ends: Qt's objects and
+        // handlers registered at exit live in it.
+        void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            std::fprintf(stderr, "vantorel: cannot load the window program: %s\n", ::dlerror());
+            return nullptr;
+        }
+        const auto* entry =
+            static_cast<const VantorelWindowEntry*>(::dlsym(module, vantorel::kWindowEntrySymbol));
+        if (!entry || entry->version != vantorel::kWindowEntryVersion || !entry->run) {
+            std::fprintf(stderr,
+                         "vantorel: the window program %s is of another version than this "
+                         "launcher (version %u); install both from the same build\n",
+                         file.c_str(), vantorel::kWindowEntryVersion);
+            return nullptr;
+        }
+        return entry;
     }
-    const auto* entry =
-        static_cast<const VantorelWindowEntry*>(::dlsym(module, vantorel::kWindowEntrySymbol));
-    if (!entry || entry->version != vantorel::kWindowEntryVersion || !entry->run) {
-        std::fprintf(stderr,
-                     "vantorel: the window program %s is of another version than this launcher "
-                     "(version %u); install both from the same build\n",
-                     moduleFile(module).c_str(), vantorel::kWindowEntryVersion);
-        return nullptr;
-    }
-    return entry;
+    std::fprintf(stderr,
+                 "vantorel: no window program %s beside the program or where it was "
+                 "installed%s\n",
+                 vantorel::kWindowModuleFile, passedOver.c_str());
+    return nullptr;
 }
 
 /// Loads the window module and runs it; status 1 with the reason on
 /// standard error when it cannot be loaded.
 int loadAndRunWindowProgram(int argc, char* argv[], const std::string& programDir,
                             vantorel::platform::StartDecision&& start) {
-    const VantorelWindowEntry* entry = findWindowEntry();
+    const VantorelWindowEntry* entry = findWindowEntry(programDir);
     if (!entry) {
-        // The socket is this start's own while it holds the lock: a later
-        // start must not find it.
-        if (start.kind == vantorel::platform::StartDecision::Kind::Serve)
+        // The socket and the lock file are this start's own while it holds
+        // the lock: nothing of them is left behind.
+        if (start.kind == vantorel::platform::StartDecision::Kind::Serve) {
             ::unlink(start.place.socketPath.c_str());
+            ::unlink(start.place.lockPath.c_str());
+        }
         return 1;
     }
     const VantorelWindowStart windowStart =

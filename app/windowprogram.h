@@ -15,7 +15,7 @@
 
 namespace vantorel {
 
-/// The module's file, found through the launcher's run path.
+/// The module's file name, in one of windowModuleFolders().
 inline constexpr char kWindowModuleFile[] = "libvantorel-window.so";
 /// The name under which the module exports its VantorelWindowEntry.
 inline constexpr char kWindowEntrySymbol[] = "vantorelWindowEntry";

@@ -17,6 +17,8 @@ namespace {
 
 // A socket's path must fit sockaddr_un's sun_path with its closing NUL.
 constexpr std::size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
+// The shorter name for a long folder path: "v" and 12 digits of a hash.
+constexpr std::size_t kShortNameSize = 13;
 
 /// The first `digits` hexadecimal digits of the SHA-256 of `text`.
 std::string hexHash(const std::string& text, std::size_t digits) {
@@ -50,12 +52,16 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-/// The user's runtime folder when it is set, exists and is theirs.
+/// The user's runtime folder when it is set, exists, is theirs alone and
+/// its path leaves room for a socket's name.
 enum class Runtime { Usable, Unwritable, Missing };
 Runtime checkRuntime(const std::string& folder) {
     struct stat info {};
-    if (folder.empty() || folder.front() != '/' || ::lstat(folder.c_str(), &info) != 0 ||
-        !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+    // Open to others, it is no runtime folder; it is not ours to close.
+    if (folder.empty() || folder.front() != '/' ||
+        folder.size() + 1 + kShortNameSize > kMaxSocketPath ||
+        ::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
         return Runtime::Missing;
     // Its mode counts as well as the access check, which root passes anyway.
     const bool writable = (info.st_mode & S_IWUSR) && (info.st_mode & S_IXUSR) &&
@@ -99,6 +105,19 @@ bool makeOwnFolder(const std::string& folder) {
     return true;
 }
 
+bool clearName(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (std::filesystem::symlink_status(path, error).type() ==
+        std::filesystem::file_type::not_found)
+        return true;
+    // Renaming within the folder needs no right on the thing renamed.
+    static unsigned renamed = 0;
+    const std::string aside =
+        path + ".removed-" + std::to_string(::getpid()) + "-" + std::to_string(++renamed);
+    return ::rename(path.c_str(), aside.c_str()) == 0;
+}
+
 bool isOwnSocketFile(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == ::getuid();
@@ -129,7 +148,7 @@ PlaceLookup findInstancePlace(const std::string& programDir) {
     }
     std::string name = "vantorel-" + user + "-" + hexHash(real, 16);
     if (folder.size() + 1 + name.size() > kMaxSocketPath)
-        name = "v" + hexHash(user + ":" + real, 12); // same user and folder, fewer bytes
+        name = "v" + hexHash(user + ":" + real, kShortNameSize - 1); // same user and folder
     if (folder.size() + 1 + name.size() > kMaxSocketPath)
         return {std::nullopt, "the path of the folder " + folder + " is too long for a socket"};
     const std::string socketPath = folder + "/" + name;

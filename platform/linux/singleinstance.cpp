@@ -100,9 +100,10 @@ void SingleInstance::serve(StartDecision start) {
     connect(resume_, &QTimer::timeout, this, [this] {
         if (listener_.valid())
             listenerNotifier_->setEnabled(true);
-        else
-            relisten();
     });
+    retry_ = new QTimer(this);
+    retry_->setSingleShot(true);
+    connect(retry_, &QTimer::timeout, this, &SingleInstance::checkPlace);
     watchListener();
     // A socket or lock file removed under the program (by hand, by a cleaner
     // of temporary files) is noticed as a change of its folder.
@@ -184,17 +185,10 @@ void SingleInstance::pauseAccepting() {
 void SingleInstance::relisten() {
     if (listenerNotifier_)
         listenerNotifier_->setEnabled(false);
-    // The lock first: a start that found it free could listen itself.
-    if (!isOpenFile(lock_.get(), place_.lockPath)) {
-        makeOwnFolder(place_.folder);
-        if (LockAttempt lock = takeLock(place_.lockPath); lock.fd.valid())
-            lock_ = std::move(lock.fd);
-        else if (lock.held)
-            return; // a start took the folder over; it serves from now on
-    }
+    reclaimLock();
     UniqueFd fresh = makeOwnFolder(place_.folder) ? listenAt(place_.socketPath) : UniqueFd();
     if (!fresh.valid()) {
-        resume_->start(kRelistenAfterMs);
+        retry_->start(kRelistenAfterMs);
         listener_.reset();
         return;
     }
@@ -206,12 +200,32 @@ void SingleInstance::relisten() {
         watcher_->addPath(QString::fromStdString(place_.folder));
 }
 
+bool SingleInstance::ownsLockFile() const {
+    return isOpenFile(lock_.get(), place_.lockPath);
+}
+
+void SingleInstance::reclaimLock() {
+    // The program keeps serving whatever happened to the lock file: its lock
+    // on the file it opened stands until it ends. A file at the name that
+    // is not that one is taken back, so that a start finds the lock held;
+    // one that a start holds for a moment while it asks for the window is
+    // tried again shortly.
+    if (ownsLockFile() || !makeOwnFolder(place_.folder))
+        return;
+    if (LockAttempt lock = takeLock(place_.lockPath); lock.fd.valid())
+        lock_ = std::move(lock.fd);
+    else
+        retry_->start(kRelistenAfterMs);
+}
+
 void SingleInstance::checkPlace() {
     FileId id;
     const bool socketIsOurs =
         fileIdOf(place_.socketPath, id) && id.device == socketDevice_ && id.inode == socketInode_;
-    if (!socketIsOurs || !isOpenFile(lock_.get(), place_.lockPath))
+    if (!socketIsOurs || !listener_.valid())
         relisten();
+    else
+        reclaimLock();
 }
 
 void SingleInstance::readFrom(Connection* connection) {

@@ -64,6 +64,8 @@ private:
     bool dropOnePending();
     void pauseAccepting();
     void relisten();
+    bool ownsLockFile() const;
+    void reclaimLock();
     void checkPlace();
     void readFrom(Connection* connection);
     void drop(Connection* connection);
@@ -76,7 +78,8 @@ private:
     dev_t socketDevice_ = 0;
     ino_t socketInode_ = 0;
     QSocketNotifier* listenerNotifier_ = nullptr;
-    QTimer* resume_ = nullptr;
+    QTimer* resume_ = nullptr; // accepting again after a pause
+    QTimer* retry_ = nullptr;  // the socket or lock file taken back again
     QFileSystemWatcher* watcher_ = nullptr;
     std::vector<std::unique_ptr<Connection>> connections_;
 };

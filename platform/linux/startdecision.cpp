@@ -127,9 +127,10 @@ UniqueFd listenAt(const std::string& socketPath) {
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd.valid())
         return {};
-    // The folder is this user's own and its lock is held: a file at the name
-    // is one left by a program that ended, or one planted there.
-    ::unlink(socketPath.c_str());
+    // The folder is this user's own and its lock is held: whatever stands at
+    // the name was left by a program that ended, or planted there.
+    if (!clearName(socketPath))
+        return {};
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(socketPath.c_str(), 0600) != 0 || ::listen(fd.get(), kBacklog) != 0)
         return {};
@@ -142,13 +143,12 @@ LockAttempt takeLock(const std::string& lockPath) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         UniqueFd fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
         struct stat info {};
-        if (!fd.valid() || ::fstat(fd.get(), &info) != 0) {
-            // Not a plain file (a link, a folder): nothing this user made.
-            ::unlink(lockPath.c_str());
-            continue;
-        }
-        if (info.st_uid != ::getuid() || !S_ISREG(info.st_mode)) {
-            ::unlink(lockPath.c_str());
+        if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || info.st_uid != ::getuid() ||
+            !S_ISREG(info.st_mode)) {
+            // Nothing this user's program made (a link, a folder, a file of
+            // another user): the name is taken back.
+            if (!clearName(lockPath))
+                return {};
             continue;
         }
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
@@ -175,13 +175,19 @@ StartDecision decideStart(const std::string& programDir, std::string_view token)
             say("cannot use the lock file " + place.lockPath + "; this start runs on its own");
             return decision;
         }
+        Summon answer = Summon::Nobody;
         if (lock.fd.valid()) {
-            // No program of this folder holds the lock. A socket that still
-            // answers is one whose lock file was removed under it.
-            if (summon(place.socketPath, token, kFirstAnswerWait) == Summon::Answered) {
+            // No program of this folder holds the lock file. One still
+            // listening at the socket had its lock file removed under it: it
+            // answers, or it is stopped or busy and still the folder's
+            // program, which takes its lock back when it runs again.
+            answer = summon(place.socketPath, token, kFirstAnswerWait);
+            if (answer == Summon::Answered) {
                 decision.kind = StartDecision::Kind::HandedOver;
                 return decision;
             }
+        }
+        if (lock.fd.valid() && answer == Summon::Nobody) {
             UniqueFd listener = listenAt(place.socketPath);
             if (!listener.valid()) {
                 say("cannot listen at " + place.socketPath + " (" + std::strerror(errno) +
@@ -194,8 +200,10 @@ StartDecision decideStart(const std::string& programDir, std::string_view token)
             decision.listener = std::move(listener);
             return decision;
         }
-        // The lock is held: the program runs, or another start is deciding.
-        const Summon answer = summon(place.socketPath, token, kAnswerWait);
+        // The program runs, or another start is deciding.
+        lock.fd.reset();
+        if (answer == Summon::Nobody)
+            answer = summon(place.socketPath, token, kAnswerWait);
         if (answer == Summon::Answered) {
             decision.kind = StartDecision::Kind::HandedOver;
             return decision;
@@ -205,8 +213,8 @@ StartDecision decideStart(const std::string& programDir, std::string_view token)
             toldSilent = true;
         }
         if (Clock::now() >= giveUp) {
-            say("the program running from this folder still holds " + place.lockPath +
-                " but does not answer; not starting a second one");
+            say("the program running from this folder does not answer at " + place.socketPath +
+                "; not starting a second one");
             decision.kind = StartDecision::Kind::PeerNotAnswering;
             return decision;
         }

@@ -1,6 +1,6 @@
 # Fails when the program file, or any library the dynamic loader loads for it
-# at start, is a Qt library; and when the window module it loads later is
-# not found by the loader.
+# at start, is a Qt library; when it has a run path; and when the window
+# module is not beside it.
 # Usage: cmake -DPROGRAM=... -DREADELF=... -P loads_no_qt.cmake
 
 execute_process(COMMAND ldd "${PROGRAM}" OUTPUT_VARIABLE loaded RESULT_VARIABLE result)
@@ -11,17 +11,15 @@ if(loaded MATCHES "libQt6")
     message(FATAL_ERROR "the program loads Qt at start:\n${loaded}")
 endif()
 
+# No run path: an empty entry in one is the current folder, and every entry
+# comes before the system's folders, so a file planted in the program's data
+# folder would be loaded as the launcher's own library. The module is opened
+# by absolute path instead, from beside the program.
 execute_process(COMMAND "${READELF}" -d "${PROGRAM}" OUTPUT_VARIABLE dynamic)
-if(NOT dynamic MATCHES "RUNPATH\\)[^\n]*\\[([^]\n]*)\\]")
-    message(FATAL_ERROR "the program has no run path to find its window module:\n${dynamic}")
+if(dynamic MATCHES "R(UN)?PATH")
+    message(FATAL_ERROR "the program has a run path:\n${dynamic}")
 endif()
-string(REPLACE ":" ";" folders "${CMAKE_MATCH_1}")
-set(found "")
-foreach(folder IN LISTS folders)
-    if(folder AND EXISTS "${folder}/libvantorel-window.so")
-        set(found "${folder}")
-    endif()
-endforeach()
-if(NOT found)
-    message(FATAL_ERROR "the window module is in none of the run path's folders: ${folders}")
+get_filename_component(folder "${PROGRAM}" DIRECTORY)
+if(NOT EXISTS "${folder}/libvantorel-window.so")
+    message(FATAL_ERROR "the window module is not beside the program in ${folder}")
 endif()

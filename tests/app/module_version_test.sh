@@ -1,31 +1,49 @@
 #!/usr/bin/env bash
-# A launcher beside a window module of another build refuses it: one line
-# on standard error, status 1, and no socket left behind for later starts.
+# A launcher beside a window module it cannot use refuses it: one line on
+# standard error, status 1 (never a signal), and neither the socket nor the
+# lock file left behind for later starts. The loader's own search (the
+# current folder, LD_LIBRARY_PATH) never supplies the module.
 #
-#   module_version_test.sh LAUNCHER MODULE...
+#   module_version_test.sh LAUNCHER MODULE LATER_VERSION_MODULE UNVERSIONED_MODULE
 set -euo pipefail
-launcher=$1
-shift
+launcher=$1 module=$2 later=$3 unversioned=$4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-for module in "$@"; do
-    folder=$work/$(basename "$module" .so)
-    mkdir -p "$folder/run"
+
+# check NAME MODULE_FILE EXPECTED: runs a copy of the launcher with
+# MODULE_FILE beside it, from a current folder and LD_LIBRARY_PATH that hold
+# the unversioned module.
+check() {
+    local name=$1 file=$2 expected=$3
+    local folder=$work/$name
+    mkdir -p "$folder/run" "$folder/elsewhere"
     chmod 700 "$folder/run"
     cp "$launcher" "$folder/vantorel"
-    cp "$module" "$folder/libvantorel-window.so"
-    status=0
-    message=$(XDG_RUNTIME_DIR=$folder/run timeout 20 "$folder/vantorel" 2>&1) || status=$?
-    sockets=$(find "$folder/run" -type s)
-    if [[ $status != 1 || $message != *"of another version than this launcher"* ||
-        $(wc -l <<<"$message") != 1 || -n $sockets ]]; then
-        echo "FAIL $(basename "$module"): status $status, sockets left: '${sockets}'" >&2
+    cp "$file" "$folder/libvantorel-window.so"
+    cp "$unversioned" "$folder/elsewhere/libvantorel-window.so"
+    local status=0 message
+    message=$(cd "$folder/elsewhere" && XDG_RUNTIME_DIR=$folder/run \
+        LD_LIBRARY_PATH=$folder/elsewhere timeout 20 "$folder/vantorel" 2>&1) || status=$?
+    local left
+    left=$(find "$folder/run" -mindepth 1)
+    if [[ $status != 1 || $message != *"$folder/libvantorel-window.so"*"$expected"* ||
+        $(wc -l <<<"$message") != 1 || -n $left ]]; then
+        echo "FAIL $name: status $status, left behind: '$left'" >&2
         echo "$message" >&2
         failures=$((failures + 1))
     else
-        echo "ok $(basename "$module"): $message"
+        echo "ok $name: $message"
     fi
+}
+
+check later-version "$later" "is of another version than this launcher"
+check unversioned "$unversioned" "is of another version than this launcher"
+head -c 4096 "$module" >"$work/cut-4k.so"
+head -c 65536 "$module" >"$work/cut-64k.so"
+head -c $(($(stat -c %s "$module") / 2)) "$module" >"$work/cut-half.so"
+for cut in cut-4k cut-64k cut-half; do
+    check "$cut" "$work/$cut.so" ": it is cut short"
 done
 exit $((failures > 0))

@@ -130,6 +130,11 @@ private slots:
     void connectionsAreBounded();
     void failedAcceptsDoNotStopTheServer();
     void removedFilesAreMadeAgain();
+    void namesTakenByOtherFilesAreTakenBack_data();
+    void namesTakenByOtherFilesAreTakenBack();
+    void aFolderAtTheLockPathAtStart();
+    void stoppedProgramWhoseLockWasRemoved();
+    void openRuntimeFolderIsNotUsed();
     void silentPeerHoldingTheLock();
     void silentPeerWithoutTheLock();
     void filesOfAnotherUserAreIgnored();
@@ -208,10 +213,17 @@ void SingleInstanceTest::longRuntimePathGivesAShorterName() {
     SingleInstance instance(folderOf(program));
     QVERIFY(instance.listening());
 
+    // Too long for any name: the folder of the user's own in the temporary
+    // folder serves instead.
     const std::string tooDeep = deep + "/" + std::string(100, 'r');
     QVERIFY(::mkdir(tooDeep.c_str(), 0700) == 0);
     const ScopedEnv tooLong("XDG_RUNTIME_DIR", QByteArray::fromStdString(tooDeep));
-    QVERIFY(SingleInstance::serverName(folderOf(program)).isEmpty());
+    const TempFolder temp;
+    const ScopedEnv tmp("TMPDIR", QByteArray::fromStdString(temp.path("")));
+    QCOMPARE(QFileInfo(SingleInstance::serverName(folderOf(program))).absolutePath().toStdString(),
+             temp.path("vantorel-" + std::to_string(::getuid())));
+    SingleInstance other(folderOf(program));
+    QVERIFY(other.listening());
 }
 
 void SingleInstanceTest::unwritableRuntimeFolderTurnsItOff() {
@@ -438,6 +450,103 @@ void SingleInstanceTest::removedFilesAreMadeAgain() {
     QCOMPARE(later.get(), StartDecision::Kind::HandedOver);
 }
 
+void SingleInstanceTest::namesTakenByOtherFilesAreTakenBack_data() {
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("lock file") << QStringLiteral(".lock");
+    QTest::newRow("socket") << QString();
+}
+
+void SingleInstanceTest::namesTakenByOtherFilesAreTakenBack() {
+    // A folder, with something in it, put where the running program's lock
+    // file or socket was: the program takes the name back once, without
+    // making its socket again and again, and a start hands over.
+    QFETCH(QString, suffix);
+    TempFolder folder;
+    SingleInstance instance(folderOf(folder));
+    QSignalSpy shown(&instance, &SingleInstance::showRequested);
+    const std::string name = socketOf(folder);
+    const std::string taken = name + suffix.toStdString();
+
+    QVERIFY(::unlink(taken.c_str()) == 0);
+    QVERIFY(::mkdir(taken.c_str(), 0700) == 0);
+    QVERIFY(::close(::creat((taken + "/inside").c_str(), 0600)) == 0);
+    QTRY_VERIFY(suffix.isEmpty() ? vantorel::platform::isOwnSocketFile(taken)
+                                 : std::filesystem::is_regular_file(taken));
+    QVERIFY(instance.listening());
+
+    // Settled: the socket stays the same file.
+    struct stat before {};
+    QVERIFY(::lstat(name.c_str(), &before) == 0);
+    QTest::qWait(1500);
+    struct stat after {};
+    QVERIFY(::lstat(name.c_str(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+
+    auto later = std::async(std::launch::async,
+                            [&] { return vantorel::platform::decideStart(folder.dir(), {}).kind; });
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(later.get(), StartDecision::Kind::HandedOver);
+}
+
+void SingleInstanceTest::aFolderAtTheLockPathAtStart() {
+    // Left there with no program running: the first start takes the name
+    // back and serves, rather than running on its own.
+    TempFolder folder;
+    const std::string lock = socketOf(folder) + ".lock";
+    QVERIFY(::mkdir(lock.c_str(), 0700) == 0);
+    QVERIFY(::mkdir((lock + "/inside").c_str(), 0700) == 0);
+    const StartDecision start = vantorel::platform::decideStart(folder.dir(), {});
+    QCOMPARE(start.kind, StartDecision::Kind::Serve);
+    QVERIFY(std::filesystem::is_regular_file(lock));
+}
+
+void SingleInstanceTest::stoppedProgramWhoseLockWasRemoved() {
+    // While the program runs no event (stopped, here: this thread is busy
+    // deciding), its lock file is removed: a start that finds the lock free
+    // but the program's socket taking connections does not make a second
+    // program. Running again, the program takes its lock back and serves.
+    TempFolder folder;
+    SingleInstance instance(folderOf(folder));
+    QSignalSpy shown(&instance, &SingleInstance::showRequested);
+    const std::string name = socketOf(folder);
+    QVERIFY(::unlink((name + ".lock").c_str()) == 0);
+
+    const StartDecision stopped = vantorel::platform::decideStart(folder.dir(), {});
+    QCOMPARE(stopped.kind, StartDecision::Kind::PeerNotAnswering);
+    QVERIFY(instance.listening());
+
+    QTRY_VERIFY(vantorel::platform::takeLock(name + ".lock").held);
+    // The requests of the start that gave up are answered too, once the
+    // program runs: the user asked for the window.
+    QTRY_VERIFY(!shown.isEmpty());
+    auto later = std::async(std::launch::async,
+                            [&] { return vantorel::platform::decideStart(folder.dir(), {}).kind; });
+    QTRY_VERIFY(later.wait_for(0s) == std::future_status::ready);
+    QCOMPARE(later.get(), StartDecision::Kind::HandedOver);
+}
+
+void SingleInstanceTest::openRuntimeFolderIsNotUsed() {
+    // A runtime folder that others may enter is no private place: the
+    // program keeps out of it and leaves its mode as the user set it.
+    TempFolder program;
+    TempFolder runtime;
+    ::chmod(runtime.path("").c_str(), 0777);
+    const ScopedEnv env("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path("")));
+    const TempFolder temp;
+    const ScopedEnv tmp("TMPDIR", QByteArray::fromStdString(temp.path("")));
+    {
+        SingleInstance instance(folderOf(program));
+        QVERIFY(instance.listening());
+        QCOMPARE(
+            QFileInfo(SingleInstance::serverName(folderOf(program))).absolutePath().toStdString(),
+            temp.path("vantorel-" + std::to_string(::getuid())));
+    }
+    struct stat info {};
+    QVERIFY(::lstat(runtime.path("").c_str(), &info) == 0);
+    QCOMPARE(info.st_mode & 0777, 0777u);
+    QVERIFY(std::filesystem::is_empty(runtime.path("")));
+}
+
 void SingleInstanceTest::silentPeerHoldingTheLock() {
     // A program that holds the lock and accepts nothing, as a hung one.
     TempFolder folder;
@@ -456,22 +565,18 @@ void SingleInstanceTest::silentPeerHoldingTheLock() {
 }
 
 void SingleInstanceTest::silentPeerWithoutTheLock() {
-    // A socket that takes connections and never answers, with the lock free:
-    // no program of the folder runs, so the start takes the name over.
+    // A socket that takes connections and never answers, with the lock file
+    // free: a program of the folder listens there (stopped, or busy, its
+    // lock file removed under it), so the start does not make a second one.
     TempFolder folder;
     const std::string name = socketOf(folder);
     const UniqueFd silent = vantorel::platform::listenAt(name);
     QVERIFY(silent.valid());
     QCOMPARE(vantorel::platform::summon(name, {}, 100ms), Summon::Silent);
 
-    SingleInstance instance(folderOf(folder));
-    QVERIFY(!instance.handedOver());
-    QVERIFY(instance.listening());
-    QSignalSpy shown(&instance, &SingleInstance::showRequested);
-    Client client(name);
-    QVERIFY(client.socket.waitForConnected(1000));
-    client.socket.write(kRequest);
-    QTRY_COMPARE(shown.size(), 1);
+    const StartDecision start = vantorel::platform::decideStart(folder.dir(), {});
+    QCOMPARE(start.kind, StartDecision::Kind::PeerNotAnswering);
+    QVERIFY(vantorel::platform::isOwnSocketFile(name)); // left to its owner
 }
 
 void SingleInstanceTest::filesOfAnotherUserAreIgnored() {

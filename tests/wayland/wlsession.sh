@@ -44,7 +44,12 @@ wl_call() { wl_as timeout "$WL_CALL_TIMEOUT" "$@"; }
 _wl_spawn() {
     local log=$1
     shift
-    setsid env -i PATH="$PATH" "${_wl_env[@]}" "${_wl_su[@]}" "$@" >>"$log" 2>&1 </dev/null &
+    # The sanitizers' settings go along, so that a sanitizer build's program
+    # behaves as its tests ask.
+    local sanitizers=()
+    [[ -z ${ASAN_OPTIONS:-} ]] || sanitizers+=("ASAN_OPTIONS=$ASAN_OPTIONS")
+    [[ -z ${UBSAN_OPTIONS:-} ]] || sanitizers+=("UBSAN_OPTIONS=$UBSAN_OPTIONS")
+    setsid env -i PATH="$PATH" "${sanitizers[@]}" "${_wl_env[@]}" "${_wl_su[@]}" "$@" >>"$log" 2>&1 </dev/null &
     _wl_started=$!
     _wl_pids+=("$_wl_started")
 }
