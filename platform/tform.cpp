@@ -83,9 +83,12 @@ void TForm::takeWaylandNormalSize() {
     if (!onWayland() || waylandNormalSize_.isEmpty() || windowState() != Qt::WindowNoState ||
         !screen())
         return;
-    // Qt knows no frame of a window not yet shown; the compositor's frame is
-    // thin where it draws one at all.
-    const QSize outer = waylandNormalSize_.boundedTo(screen()->availableSize());
+    // Wayland tells no work area, and Qt knows no frame of a window not yet
+    // shown nor of one the compositor draws: the size the compositor gave the
+    // maximized window is the work area less the title bar it draws there.
+    QSize outer = waylandNormalSize_.boundedTo(screen()->availableSize());
+    if (!waylandMaximizedSize_.isEmpty())
+        outer = outer.boundedTo(waylandMaximizedSize_);
     resize(outer.shrunkBy(frameMarginsOf(*this)));
 }
 
@@ -144,6 +147,8 @@ void TForm::fitClientArea() {
 
 void TForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (onWayland() && windowState() & Qt::WindowMaximized && isVisible())
+        waylandMaximizedSize_ = frameGeometry().size();
     fitClientArea();
     if (fittingRestored_)
         fitIntoAvailableArea();
