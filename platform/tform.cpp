@@ -2,6 +2,7 @@
 
 #include "activation.h"
 #include "handles.h"
+#include "x11iconic.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -202,7 +203,7 @@ void TForm::changeEvent(QEvent* event) {
         return;
     // The window manager minimized the window: that is the minimize command.
     QTimer::singleShot(0, this, [this] {
-        if (windowState() & Qt::WindowMinimized && !isHidden())
+        if (windowState() & Qt::WindowMinimized && !isHidden() && iconicWhereX11(*this))
             SendMessageA(handle_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     });
 }
