@@ -36,6 +36,12 @@ test_packages=(
     # XWayland, typing keys, reading the compositor's tree, and a launcher's
     # stand-in that asks the compositor for an activation token
     sway xwayland wtype jq libwayland-dev wayland-protocols
+    # the GNOME and KDE Plasma sessions (tests/desktops): GNOME Shell; KWin,
+    # plasmashell with its panel and tray, the activity manager it asks for
+    # and Qt 5's Wayland platform it runs on; KWin's fake input protocol for
+    # the test's keys and pointer
+    gnome-shell kwin-wayland plasma-workspace plasma-desktop kactivitymanagerd qtwayland5
+    plasma-wayland-protocols
 )
 
 packages=("${run_packages[@]}")
