@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -21,7 +22,9 @@ bool iconicWhereX11(const QWidget& window) {
         return true;
     static const char kName[] = "WM_STATE";
     xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, std::strlen(kName), kName), nullptr);
+        connection,
+        xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(sizeof kName - 1), kName),
+        nullptr);
     if (!atom)
         return true;
     const xcb_atom_t wmState = atom->atom;
