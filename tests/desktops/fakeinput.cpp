@@ -13,6 +13,7 @@
 
 #include "fake-input-client-protocol.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
