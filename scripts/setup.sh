@@ -40,6 +40,12 @@ test_packages=(
     # compilers, GoogleTest's sources to build for Windows, 64-bit Wine and
     # its wine launcher
     g++-mingw-w64-x86-64-posix googletest wine64 wine
+    # the GNOME and KDE Plasma sessions (tests/desktops): GNOME Shell; KWin,
+    # plasmashell with its panel and tray, the activity manager it asks for
+    # and Qt 5's Wayland platform it runs on; KWin's fake input protocol for
+    # the test's keys and pointer
+    gnome-shell kwin-wayland plasma-workspace plasma-desktop kactivitymanagerd qtwayland5
+    plasma-wayland-protocols
 )
 
 packages=("${run_packages[@]}")

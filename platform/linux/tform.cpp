@@ -8,6 +8,7 @@
 #include "qtconversions.h"
 #include "tcontrolimpl.h"
 #include "tformimpl.h"
+#include "x11iconic.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -217,9 +218,12 @@ void TForm::Impl::takeWaylandNormalSize() {
     if (!onWayland() || waylandNormalSize_.isEmpty() || windowState() != Qt::WindowNoState ||
         !screen())
         return;
-    // Qt knows no frame of a window not yet shown; the compositor's frame is
-    // thin where it draws one at all.
-    const QSize outer = waylandNormalSize_.boundedTo(screen()->availableSize());
+    // Wayland tells no work area, and Qt knows no frame of a window not yet
+    // shown nor of one the compositor draws: the size the compositor gave the
+    // maximized window is the work area less the title bar it draws there.
+    QSize outer = waylandNormalSize_.boundedTo(screen()->availableSize());
+    if (!waylandMaximizedSize_.isEmpty())
+        outer = outer.boundedTo(waylandMaximizedSize_);
     resize(outer.shrunkBy(frameMarginsOf(*this)));
 }
 
@@ -274,6 +278,8 @@ void TForm::Impl::fitClientArea() {
 
 void TForm::Impl::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (onWayland() && windowState() & Qt::WindowMaximized && isVisible())
+        waylandMaximizedSize_ = frameGeometry().size();
     fitClientArea();
     if (fittingRestored_)
         fitIntoAvailableArea();
@@ -329,7 +335,7 @@ void TForm::Impl::changeEvent(QEvent* event) {
         return;
     // The window manager minimized the window: that is the minimize command.
     QTimer::singleShot(0, this, [this] {
-        if (windowState() & Qt::WindowMinimized && !isHidden())
+        if (windowState() & Qt::WindowMinimized && !isHidden() && iconicWhereX11(*this))
             SendMessageA(form_.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     });
 }

@@ -51,6 +51,7 @@ private:
     QElapsedTimer restoreFitClock_; ///< since the last restore from maximized
     QTimer restoreFitTimer_;        ///< looks at the frame while fitting a restore
     QSize waylandNormalSize_;       ///< outer size in the normal state on Wayland
+    QSize waylandMaximizedSize_;    ///< outer size the compositor gave the maximized window
 
     void clientViewChanged();
     void fitClientArea();

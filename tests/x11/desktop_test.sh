@@ -367,6 +367,37 @@ xs_start
 trap finish EXIT
 ax=0 ay=0 aw=1280 ah=800 # the whole screen
 restores_inside
+# Every way back to the normal size, and each time again: the title bar's
+# maximize button (third from the right, 16 wide with 2 between), a double
+# click after a maximize, and a restore right after a later start brought
+# the minimized window back.
+button_of_title() {
+    local x y w h
+    read -r x y w h < <(xs_outer_geometry "$1")
+    xs_click $((x + w - 2 - 18 * 2 + 8)) $((y + 9))
+}
+restored_inside_again() {
+    check "$1: restored to its normal size" xs_wait_until 10 eval '! xs_maximized "$window"'
+    check "$1: its frame lies inside the screen" xs_wait_until 5 inside
+    sleep 0.5
+    check "$1: and stays there ($(xs_outer_geometry "$window"))" inside
+}
+double_click_title "$window"
+check "maximized by a double click" xs_wait_until 10 xs_maximized "$window"
+button_of_title "$window"
+restored_inside_again "the title bar's button"
+button_of_title "$window"
+check "maximized by the button" xs_wait_until 10 xs_maximized "$window"
+double_click_title "$window"
+restored_inside_again "a double click once more"
+double_click_title "$window"
+xs_wait_until 10 xs_maximized "$window" || true
+xs_minimize "$window"
+check "minimized the ordinary way (no tray)" xs_wait_until 10 eval '[[ $(xs_wm_state "$window") == Iconic ]]'
+start_again "$work/app/vantorel"
+check "a later start brings it back maximized" xs_wait_until 10 xs_maximized "$window"
+double_click_title "$window"
+restored_inside_again "after a later start"
 xs_close "$window"
 xs_wait_exit "$restore_pid" 10 || true
 

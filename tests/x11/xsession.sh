@@ -425,7 +425,29 @@ xs_close() { _xs_x xdotool windowactivate --sync "$1" key --clearmodifiers alt+F
 # xs_click X Y [BUTTON=1]: moves the pointer to screen position X,Y and clicks.
 # (One xdotool call: its requests reach the server in order. "mousemove
 # --sync" is not used, as it waits forever when the pointer is there already.)
-xs_click() { _xs_x xdotool mousemove "$1" "$2" click "${3:-1}"; }
+xs_click() { _xs_x xdotool mousemove "$1" "$2" click "${3:-1}" && _xs_wm_passed_on; }
+
+# Openbox grabs the mouse buttons on every window (a press focuses and raises
+# it) and passes a press on to the program only once it has read it; while
+# it is busy, with new key bindings after a key map change say, keys typed
+# next by a new xdotool reach the program before the click that was to move
+# the keyboard. A request that openbox answers, sent after, is answered once
+# it has passed on everything before it: here one more desktop and back.
+_xs_wm_passed_on() {
+    local count
+    count=$(_xs_x xdotool get_num_desktops) && [[ $count =~ ^[0-9]+$ ]] || return 1
+    _xs_x xdotool set_num_desktops $((count + 1)) && _xs_poll_desktops $((count + 1)) &&
+        _xs_x xdotool set_num_desktops "$count" && _xs_poll_desktops "$count"
+}
+# Waits, up to 5 s in steps of 10 ms, until openbox tells that many desktops.
+_xs_poll_desktops() {
+    local tries=500
+    while ((tries-- > 0)); do
+        [[ $(_xs_x xdotool get_num_desktops) != "$1" ]] || return 0
+        sleep 0.01
+    done
+    return 1
+}
 
 # xs_click_in WINDOW X Y [BUTTON=1]: clicks at X,Y counted from the window's
 # top left corner (without the frame).
@@ -470,7 +492,7 @@ _xs_map_characters() {
         _xs_key_of[$char]=$key
         mappings+=(-e "keycode $key = $(printf 'U%04X' "'$char")")
     done
-    ((${#mappings[@]} == 0)) || _xs_x xmodmap "${mappings[@]}"
+    ((${#mappings[@]} == 0)) || { _xs_x xmodmap "${mappings[@]}" && _xs_wm_passed_on; }
 }
 
 # xs_key WINDOW KEY...: focuses the window and presses keys (X key names:
