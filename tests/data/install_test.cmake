@@ -96,7 +96,6 @@ expect_file("${home}/vtsy.txt" "Edited in bin\nhttp://bin.example/\n"
 if(NOT IS_SYMLINK "${prefix}/bin/vantorel" OR NOT EXISTS "${home}/vtwzk.txt")
     message(FATAL_ERROR "the install over the earlier layout is incomplete")
 endif()
-file(REMOVE_RECURSE "${WORK_DIR}")
 
 # A copy of the installed launcher elsewhere finds the installed module: the
 # install folder given at install time stands in its module folder slot.
@@ -106,3 +105,4 @@ string(FIND "${launcher}" "${slot}00" at)
 if(at EQUAL -1)
     message(FATAL_ERROR "the installed launcher does not name ${home} as its module folder")
 endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
