@@ -18,7 +18,7 @@
 #include "fuzzsupport.h"
 
 #include "codepage/cp936.h"
-#include "cp936_lower_table.h"
+#include "codepage/cp936_lower_table.h"
 
 #include <algorithm>
 #include <array>
