@@ -90,11 +90,12 @@ std::string unusableModuleReason(const std::string& file) {
         return problem;
 
     const auto fileSize = static_cast<std::uint64_t>(info.st_size);
+    const Elf64_Half machine = ownMachine();
     Elf64_Ehdr header{};
     if (!readAt(fd, &header, sizeof header, 0) ||
         std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_type != ET_DYN ||
-        (header.e_machine != ownMachine() && ownMachine() != EM_NONE) ||
+        (header.e_machine != machine && machine != EM_NONE) ||
         header.e_phentsize != sizeof(Elf64_Phdr))
         return "it is no shared object of this machine";
     if (!inside(header.e_phoff, header.e_phnum, header.e_phentsize, fileSize) ||
