@@ -2,45 +2,6 @@
 // SearchLibrary, which tests each title while the library is read.
 //
 // Method. A title is selected when its lower-cased form holds the lower-cased
-// keyword (and the second one). Lower-casing every title would cost a copy
-// per title, so a KeywordFilter first tests the raw title: an ASCII keyword
-// is looked for with A-Z read as a-z (exact for an ASCII title); any other
-// keyword by its longest run of bytes that lower-casing cannot have written
-// (a byte after a byte that begins no double-byte lower-case form, other
-// than a-z, and a first byte that lower-casing never writes). Only titles it
-// passes are lower-cased and tested plainly. SearchLibrary goes further: each
-// file lies whole in the library's arena, and FilterAhead looks for the
-// filter's bytes through the file from one place found to the next, ahead of
-// the titles, so where a keyword is rare a title costs one comparison: the
-// reader passes over every title that ends before the end of the next place
-// found without asking (TitleWatch::skips).
-// Places are found with a SIMD test of the needle's first and last bytes
-// (findEnds: SSE2 steps of 16 bytes, findEndsAvx2: steps of 32 where the
-// processor has AVX2, see vectorscan.h) and then compared; when the comparisons cost more than a
-// few times the bytes passed (a needle like "aaa...b...aaa" in a title of "a"s), the rest is
-// searched in linear time (KMP with case folding, or findSubstring's two-way algorithm), so a
-// search stays linear in the bytes read.
-//
-// Invariants. Titles are views of their lines in the file's bytes, or of
-// those bytes compacted in place (a line with a lone CR: then asRead is
-// false and the title is tested on its own, never through the look-ahead);
-// the bytes of a title that is as read never change, so a place found ahead
-// stays true. A found place counts for a title only when the whole needle
-// lies inside it. Empty keywords select nothing. Results share the library's
-// bytes (LinkTable::share), which are copied only when the library's next
-// load ends.
-//
-// Decided by: vantorel-benchmarks (BM_Search*), bench/compare.sh (whole
-// process against grep) and vantorel-windowbench (BM_EnterToList). Must
-// stay green: linkdata_tests, above all search_reference_test (the plain
-// definition computed apart), search_test and badinput_test (OddKeywords),
-// and the search fuzz target; the first and the fuzz target run both kinds
-// of steps.
-
-// The keyword search: SelectByKeywords over a loaded library, and
-// SearchLibrary, which tests each title while the library is read.
-//
-// Method. A title is selected when its lower-cased form holds the lower-cased
 // keyword (and the second one): KeywordFilter answers that for one keyword,
 // mostly on the raw title. SearchLibrary goes further: each file lies whole
 // in the library's arena, and a PlaceAhead looks for a filter's needle
