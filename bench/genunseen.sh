@@ -11,7 +11,11 @@
 # "Quokka" or "新闻". Addresses are https with long query strings and hold
 # none of those keywords. Half the files end lines with CR LF; skip lines
 # ("-" and a note) stand between some records. Prints "records N".
+# `LIBRARY=DIR bench/run.sh search` then times a search over it against grep.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+bench_options "$@"
+[[ $# -ge 1 ]] || { bench_help >&2 && exit 2; }
 
 dir=$1
 seed=${2:-5}

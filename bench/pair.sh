@@ -1,56 +1,44 @@
 #!/usr/bin/env bash
-# Paired A/B timing of two whole processes, their output read through a pipe.
+# Suite "pair": a paired A/B of any two whole processes, recorded.
 #
-#   bench/pair.sh ROUNDS 'COMMAND A' 'COMMAND B'
+#   bench/pair.sh 'COMMAND A' 'COMMAND B'      (or: bench/run.sh pair ...)
 #
-# Each command line is split at blanks (so no argument may hold one). A round
+# Each command line is split at blanks (so no argument may hold one). WARMUP
+# untimed rounds (default 3), then RUNS timed rounds (default 21); a round
 # runs A and B once each, taking turns at going first; every run must exit
 # with status 0, and unless SAME_OUTPUT=0 the two must print the same (a
-# search's count), in every round. Prints one CSV line:
-#   a_wall_us,b_wall_us,wall_ratio,wall_q1,wall_q3,a_cpu_us,b_cpu_us,cpu_ratio,cpu_q1,cpu_q3,rounds,a_rss_kib,b_rss_kib
-# (medians; the last two are the peak resident memories) where a ratio is B/A of one round, so the quartiles show the
-# spread of the pairs, not of the machine's slow moments. Processor time
-# (user and system) moves less than wall time on a busy machine. WARMUP untimed rounds go first
-# (default 3). With RAW=FILE each timed round is appended to FILE as
-# "a_wall a_cpu a_rss b_wall b_cpu b_rss". Uses bench/timeit.cpp's
-# vantorel-timeit (TIMEIT, default build-bench/bench/vantorel-timeit).
+# search's count) in every round. Prints the medians of wall and processor
+# time of A and B and of the rounds' B/A ratios with their quartiles, and
+# both peak memories; CASE (default "A/B") names the case in the records.
+# With RAW=FILE every timed round is kept. BUILD (for vantorel-timeit),
+# RECORDS: see bench/lib.sh.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+bench_options "$@"
+[[ $# == 2 ]] || { bench_help >&2 && exit 2; }
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-rounds=$1
-read -r -a a <<<"$2"
-read -r -a b <<<"$3"
-timeit=${TIMEIT:-$root/build-bench/bench/vantorel-timeit}
-warmup=${WARMUP:-3}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_build vantorel-timeit
+bench_tools "$build/bench/vantorel-timeit"
+read -r a_wall b_wall ratio q1 q3 a_cpu b_cpu cpu_ratio cpu_q1 cpu_q3 runs a_rss b_rss < <(bench_pair "$1" "$2")
+[[ -n ${b_rss:-} ]] || exit 1
 
-run() { # run NAME COMMAND...: appends "wall cpu" to $work/NAME, output in $work/NAME.out
-    local name=$1
-    shift
-    local line
-    line=$("$timeit" --output "$work/$name.out" "$@")
-    read -r wall cpu rss status <<<"$line"
-    [[ $status == 0 ]] || { echo "pair.sh: '$*' exited with $status" >&2; exit 1; }
-    echo "$wall $cpu $rss" >>"$work/$name"
-}
+echo "A: $1"
+echo "B: $2"
+echo
+echo "| $runs pairs | A | B | B/A, median (quartiles) |"
+echo "|---|---:|---:|---:|"
+echo "| wall, us | $a_wall | $b_wall | $ratio ($q1-$q3) |"
+echo "| processor, us | $a_cpu | $b_cpu | $cpu_ratio ($cpu_q1-$cpu_q3) |"
+echo "| peak memory, KiB | $a_rss | $b_rss | |"
 
-for ((i = 0; i < warmup + rounds; ++i)); do
-    if ((i % 2)); then run a "${a[@]}"; run b "${b[@]}"; else run b "${b[@]}"; run a "${a[@]}"; fi
-    if [[ ${SAME_OUTPUT:-1} == 1 ]] && ! cmp -s "$work/a.out" "$work/b.out"; then
-        echo "pair.sh: the two printed '$(cat "$work/a.out")' and '$(cat "$work/b.out")'" >&2
-        exit 1
-    fi
-    if ((i == warmup - 1)); then : >"$work/a"; : >"$work/b"; fi
-done
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-quartile() { sort -g | awk -v q="$1" '{ v[NR] = $1 } END { print v[int(q * (NR - 1)) + 1] }'; }
-figures() { # figures COLUMN: the medians of A and B, and the median and quartiles of B/A
-    local ratios
-    ratios=$(paste -d' ' "$work/a" "$work/b" | awk -v c="$1" '{ print $(c + 3) / $c }')
-    printf '%s,%s,%.4f,%.4f,%.4f' "$(cut -d' ' -f"$1" "$work/a" | median)" \
-        "$(cut -d' ' -f"$1" "$work/b" | median)" "$(median <<<"$ratios")" \
-        "$(quartile 0.25 <<<"$ratios")" "$(quartile 0.75 <<<"$ratios")"
-}
-[[ -z ${RAW:-} ]] || paste -d' ' "$work/a" "$work/b" >>"$RAW"
-echo "$(figures 1),$(figures 2),$rounds,$(cut -d' ' -f3 "$work/a" | median),$(cut -d' ' -f3 "$work/b" | median)"
+bench_records_open pair
+case=${CASE:-A/B}
+note="A: $1; B: $2; $runs pairs after ${WARMUP:-3} warm-up; $(nproc) processors"
+bench_record "$case" wall_b_over_a "$ratio" ratio "$note; quartiles $q1-$q3"
+bench_record "$case" cpu_b_over_a "$cpu_ratio" ratio "$note; quartiles $cpu_q1-$cpu_q3"
+bench_record "$case" a_wall "$a_wall" us "$note"
+bench_record "$case" b_wall "$b_wall" us "$note"
+bench_record "$case" a_peak_rss "$a_rss" KiB "$note"
+bench_record "$case" b_peak_rss "$b_rss" KiB "$note"
+echo
+echo "Recorded in $bench_records."

@@ -1,31 +1,31 @@
 #!/usr/bin/env bash
-# Start-up as a user sees it under X11 (Xvfb with openbox), in alternating
-# rounds: a bare maximized Qt window's start to its window mapped
-# (vantorel-barewindow), the same window with one line of text (the floor for
-# a window that shows text: fonts), Vantorel's cold start with the sample data to its
-# window mapped, and a second start while the window is open behind another
-# one, to the running window active again. Prints the medians and the
-# quartiles as Markdown tables, with each round's ratios to the bare window.
+# Suite "startup": start-up as a user sees it under X11 (Xvfb with openbox),
+# in rotating rounds, printed as Markdown tables and recorded. Each round
+# times four cases once: a bare maximized Qt window's start to its window
+# mapped (vantorel-barewindow); the same window with one line of text (the
+# floor for a window that shows text: fonts); Vantorel's cold start with the
+# sample data to its window mapped; and a second start while the window is
+# open behind another one, to the running window active again. Prints the
+# medians and quartiles, with each round's ratios to the bare window.
 #
-#   bench/startup_compare.sh [BUILD_DIR]
-#   AGAINST=OTHER_BUILD_DIR bench/startup_compare.sh [BUILD_DIR]
+#   bench/startup_compare.sh                 (or: bench/run.sh startup)
+#   AGAINST=OTHER_BUILD_DIR bench/startup_compare.sh
 #
-# Without BUILD_DIR a Release tree is configured and built in build-bench/.
-# ROUNDS (default 21) rounds, each timing the three once in a rotating order.
-# With AGAINST, each round also times a cold start of that build's program,
-# and the cold starts are compared pair by pair (an A/B of two versions).
+# RUNS rounds (default 21). With AGAINST, each round also times a cold start
+# of that build's program (a fifth case), and the cold starts are compared
+# round by round (an A/B of two versions). BUILD, RECORDS: see bench/lib.sh.
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/.." && pwd)
-rounds=${ROUNDS:-21}
-source "$root/bench/buildtree.sh"
-bench_build_tree "$root" "${1-}" vantorel vantorel-barewindow vantorel-maptime
+source "$(dirname "$0")/lib.sh"
+bench_options "$@"
+[[ $# == 0 ]] || { bench_help >&2 && exit 2; }
+root=$bench_root
+rounds=${RUNS:-21}
+bench_build vantorel vantorel-barewindow vantorel-maptime
 maptime=$build/bench/vantorel-maptime
 bare=$build/bench/vantorel-barewindow
-for tool in "$maptime" "$bare" "$build/app/vantorel"; do
-    [[ -x $tool ]] || { echo "startup_compare.sh: $tool is missing" >&2; exit 1; }
-done
-fail() { echo "startup_compare.sh: $*" >&2; exit 1; }
+bench_tools "$maptime" "$bare" "$build/app/vantorel"
+fail() { bench_fail "$@"; }
 
 source "$root/tests/x11/xsession.sh"
 work=$(mktemp -d)
@@ -117,3 +117,27 @@ if [[ -n ${AGAINST:-} ]]; then
     echo "|---|---:|"
     echo "| $AGAINST cold start, mapped, ms | $(stats "$times/against" 1) |"
 fi
+
+# The records: medians of the times, and of the per-round ratios.
+bench_records_open startup
+note="Xvfb and openbox, sample data; $rounds rounds; $(nproc) processors, load $(cut -d' ' -f1 /proc/loadavg)"
+median_of() { awk -v c="$2" '$c >= 0 { print $c }' "$1" | bench_median; } # FILE COLUMN
+ratio_median() { # BASE FILE COLUMN
+    paste "$1" "$2" | awk -v c="$3" '$1 > 0 && $(2 + c) > 0 { print $(2 + c) / $1 }' | bench_median |
+        awk '{ printf "%.2f", $1 }'
+}
+bench_record bare-window mapped "$(median_of "$times/bare" 1)" ms "$note"
+bench_record bare-window-text mapped "$(median_of "$times/text" 1)" ms "$note"
+bench_record cold-start mapped "$(median_of "$times/cold" 1)" ms "$note"
+bench_record second-start window_active "$(median_of "$times/summon" 1)" ms "$note"
+bench_record second-start process_ended "$(median_of "$times/summon" 2)" ms "$note"
+bench_record bare-window-text mapped_over_bare "$(ratio_median "$times/bare" "$times/text" 1)" ratio "$note"
+bench_record cold-start mapped_over_bare "$(ratio_median "$times/bare" "$times/cold" 1)" ratio "$note"
+bench_record second-start active_over_bare_mapped "$(ratio_median "$times/bare" "$times/summon" 1)" ratio "$note"
+bench_record cold-start mapped_over_text "$(ratio_median "$times/text" "$times/cold" 1)" ratio "$note"
+if [[ -n ${AGAINST:-} ]]; then
+    bench_record cold-start mapped_over_against "$(ratio_median "$times/against" "$times/cold" 1)" ratio \
+        "$note; against $AGAINST"
+fi
+echo
+echo "Recorded in $bench_records."
