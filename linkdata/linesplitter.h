@@ -30,7 +30,8 @@ namespace vantorel {
 /// (vantorel-search, common keyword): the 32-byte marks and the inline LF
 /// case took it from 55.4 to 42.6 million, with the look-ahead's 32-byte
 /// steps; and by paired runs of the whole process with 16- and 32-byte
-/// steps (bench/scan_ab.sh), where the 16-byte steps took 3 to 6 % longer.
+/// steps (bench/run.sh scan), where the 16-byte steps took longer in every
+/// case measured (docs/decisions.md).
 /// linesplitter_test runs every case with both vector widths.
 class LineSplitter {
 public:
