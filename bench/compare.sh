@@ -106,7 +106,7 @@ note="$mix titles, seed $seed, $bytes bytes, $records records; $runs rounds afte
 echo "Library: $mix titles, seed $seed, ${#files[@]} files, $bytes bytes, $records records; $runs timed rounds after $warmup warm-up rounds."
 echo "Machine: $(nproc) processors, $bench_machine, Linux $(uname -r), $(grep --version | head -1); commit $bench_commit."
 echo
-echo "| keyword | selected | grep lines | ours ms | grep ms (LC_ALL=C) | ours/grep (median of pairs) | wc -l ms | floor ms | floor (marks) ms | ours CPU ms | grep CPU ms |"
+echo "| keyword | selected | grep lines | ours ms | grep ms (LC_ALL=C) | ours/grep (median of pairs) | wc -l ms | floor ms | floor (line splitter) ms | ours CPU ms | grep CPU ms |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for name in "${bench_sets[@]}"; do
     extra=()

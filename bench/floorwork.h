@@ -21,7 +21,7 @@ namespace vantorel::bench {
 class FloorWork {
 public:
     /// How lines are found: one memchr per line, or the program's own
-    /// LineSplitter (one SIMD pass that marks every line end).
+    /// LineSplitter (one SIMD pass that builds a line-end bitmap).
     enum class Split { Memchr, Marks };
 
     explicit FloorWork(Split split = Split::Memchr);

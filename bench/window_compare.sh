@@ -60,7 +60,7 @@ ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/rows" | bench_media
 bench_records_open window
 echo "Library: $mix titles, seed $seed; $runs rounds. Machine: $(nproc) processors, $bench_machine, $(grep --version | head -1); commit $bench_commit."
 echo
-echo "| Enter to rows drawn ms | floor in process ms (memchr / marks) | grep ms (whole process) | Enter / grep | floor / grep (memchr / marks) |"
+echo "| Enter to rows drawn ms | floor in process ms (memchr / line splitter) | grep ms (whole process) | Enter / grep | floor / grep (memchr / line splitter) |"
 echo "|---:|---:|---:|---:|---:|"
 echo "| $(column 1) | $(column 2) / $(column 3) | $(column 4) | $(ratio 1 4) | $(ratio 2 4) / $(ratio 3 4) |"
 note="$mix titles, seed $seed, common keyword (video); $runs rounds; $(nproc) processors"

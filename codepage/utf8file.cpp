@@ -24,7 +24,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 /// Latin titles, line ends): with SSE2, 16 bytes are tested a round by the
 /// high bits movemask gathers; otherwise 8 bytes a round as one 64-bit word.
 /// No alignment is needed. Decided by BM_Utf8RuleAscii in bench/utf8rulebench.cpp:
-/// it passes over ASCII several times faster than byte by byte.
+/// it skips ASCII several times faster than byte by byte.
 const unsigned char* skipAscii(const unsigned char* at, const unsigned char* end) {
 #if defined(__SSE2__)
     for (; end - at >= 16; at += 16) {

@@ -19,7 +19,7 @@ namespace vantorel::cp936 {
 /// the rule above. A byte-order mark at the start is allowed and does not
 /// count as a character. Stops at the first byte that is not valid UTF-8,
 /// which in code page 936 text is almost always within its first Chinese
-/// character; runs of ASCII are passed over 16 bytes at a time.
+/// character; runs of ASCII are skipped 16 bytes at a time.
 bool isUtf8File(std::string_view bytes);
 
 /// When `bytes`, the whole of a data file, pass isUtf8File, rewrites them in

@@ -1,7 +1,7 @@
 // The link list view: two labels per record, a title line and an address
 // line, under the input boxes.
 //
-// Every record of the list has its place (slot s at s * 30 + 120) and the
+// Every record of the list has its position (slot s at s * 30 + 120) and the
 // client area is as high as the whole list, so the window's scrolling
 // reaches each of them; but labels exist only for the rows near the part
 // that is seen. ShowList builds the rows that fit the window; more are built
@@ -133,7 +133,7 @@ int TForm1::rowsPerPage() const {
 }
 
 int TForm1::recordOf(const platform::TLabel* row) const {
-    // List labels never move, so the place tells the slot.
+    // List labels never move, so the position tells the slot.
     if (&row->Owner() != this || row == Label1)
         return 0;
     const int slot = (row->Top() - kListTop) / kRowHeight;

@@ -15,7 +15,7 @@ inline constexpr char kTitleCaption[] = "V  a  n  t  o  r  e  l";
 /// "second search keyword". Not shown on the screen.
 const std::string& edit1AccessibleName();
 const std::string& edit2AccessibleName();
-/// What assistive technologies add to a link row: its place and the list's
+/// What assistive technologies add to a link row: its position and the list's
 /// length, "第 N 条，共 M 条" (record N of M). Not shown on the screen.
 std::string rowPlace(int record, int total);
 /// What they hear once when a list is shown: its length, "共 M 条".
