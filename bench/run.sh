@@ -15,7 +15,7 @@
 #   startup                     cold start and second start under X11
 #   startup-memory              resident memory after start-up
 #   socket                      the single-instance socket under a flood
-#   utf8                        how often the UTF-8 rule takes code page 936 text
+#   utf8                        the UTF-8 rule's false positives on code page 936 text
 #
 # Options (each sets the setting of the same name in capitals, which may be
 # set in the environment instead; see bench/lib.sh):

@@ -1,5 +1,5 @@
-// vantorel-utf8rate: how often the UTF-8 data file rule (codepage/utf8file.h)
-// takes code page 936 text for UTF-8.
+// vantorel-utf8rate: the false positives of the UTF-8 data file rule
+// (codepage/utf8file.h): how often it takes code page 936 text for UTF-8.
 //
 // Texts of n random double-byte characters, n = 1..8, drawn from the common
 // Chinese characters (GB2312 level 1), from all Chinese characters of GB2312
