@@ -84,8 +84,10 @@ kill "$cover_pid" 2>/dev/null || true
 # Median and quartiles of column COLUMN of FILE, with DIGITS decimals
 # (default 1); a figure not seen (-1) is left out.
 stats() {
-    awk -v c="$2" '$c >= 0 { print $c }' "$1" | sort -g | awk -v d="${3:-1}" '{ v[NR] = $1 }
-        END { f = "%." d "f (%." d "f-%." d "f)"; printf f, v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+    local values
+    values=$(awk -v c="$2" '$c >= 0 { print $c }' "$1")
+    printf "%.${3:-1}f (%.${3:-1}f-%.${3:-1}f)" "$(bench_median <<<"$values")" \
+        "$(bench_quartile 0.25 <<<"$values")" "$(bench_quartile 0.75 <<<"$values")"
 }
 if awk '$1 < 0 { bad = 1 } END { exit !bad }' "$times/bare" "$times/text" "$times/cold" "$times/summon"; then
     fail "a window was not seen within 10 s"
