@@ -5,7 +5,7 @@
 // and plainly right, not fast; it shares no code with linkdata/.
 
 #include "codepage/utf8file.h"
-#include "linkdata/linkrecord.h"
+#include "linkdata/linktable.h"
 
 #include <cstdint>
 #include <cstdio>

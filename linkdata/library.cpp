@@ -5,7 +5,7 @@
 #include "ioerror.h"
 #include "linesplitter.h"
 #include "linklistfile.h"
-#include "tablefill.h"
+#include "linktablefill.h"
 #include "titlewatch.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "linkrecord.h"
+#include "linktable.h"
 
-#include "tablefill.h"
+#include "linktablefill.h"
 
 #include <algorithm>
 #include <cassert>

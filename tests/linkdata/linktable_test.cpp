@@ -1,5 +1,5 @@
 #include "linkdata/linkstate.h"
-#include "linkdata/tablefill.h"
+#include "linkdata/linktablefill.h"
 
 #include "support/arenatext.h"
 #include "support/systemmemory.h"

@@ -4,7 +4,7 @@
 // system gives as zero-filled pages on their first touch: committed address
 // space costs page file quota, not memory, until it is written.
 
-#include "linkdata/pagememory.h"
+#include "linkdata/pagereservation.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,7 +1,7 @@
 // PageReservation on POSIX systems: mmap, with large pages through
 // transparent huge pages (MADV_HUGEPAGE).
 
-#include "linkdata/pagememory.h"
+#include "linkdata/pagereservation.h"
 
 #include <algorithm>
 #include <cassert>
