@@ -38,8 +38,8 @@ LinkTable::LinkTable()
 
 LinkTable::~LinkTable() {
     stopBorrowing();
-    if (borrower_ != nullptr)
-        borrower_->stopBorrowing();
+    if (LinkTable* borrower = lending_.borrower())
+        borrower->stopBorrowing();
 }
 
 const LinkRecord& LinkTable::operator[](int index) const {
@@ -91,29 +91,27 @@ void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText&
         compactTextsIfWasteful();
         return;
     }
-    if (lender_ != &lender)
+    if (borrowing_.lender() != &lender)
         borrowFrom(lender);
-    lender.lent_[arena] = true;
+    lender.lending_.lent[arena] = true;
     memory_->texts.letGo(mine);
     mine.data_ = text.data_;
     mine.size_ = text.size_;
-    borrowedBelow_ = std::max(borrowedBelow_, index + 1);
+    borrowing_.viewsBelow = std::max(borrowing_.viewsBelow, index + 1);
 }
 
 void LinkTable::borrowFrom(LinkTable& lender) {
     stopBorrowing();
-    if (lender.borrower_ != nullptr)
-        lender.borrower_->stopBorrowing();
-    lender_ = &lender;
-    lender.borrower_ = this;
+    if (LinkTable* other = lender.lending_.borrower())
+        other->stopBorrowing();
+    borrowing_.link(lender.lending_);
 }
 
 void LinkTable::stopBorrowing() {
-    if (lender_ == nullptr)
+    if (borrowing_.lender() == nullptr)
         return;
     keepBorrowedTexts(-1);
-    lender_->borrower_ = nullptr;
-    lender_ = nullptr;
+    borrowing_.unlink();
 }
 
 int LinkTable::arenaHolding(const char* byte) const {
@@ -127,16 +125,15 @@ void LinkTable::keepBorrowedTexts(int arena) {
     // The lender's arena `arena` (or, when -1, any of its arenas) is about
     // to become its spare or to go: the texts that view it get copies of
     // their own.
-    const TextArena& lent = lender_->memory_->arenas[arena < 0 ? 0 : arena];
-    for (int index = 0; index < std::min(borrowedBelow_, created_); ++index)
+    const LinkTable& lender = *borrowing_.lender();
+    const TextArena& lent = lender.memory_->arenas[arena < 0 ? 0 : arena];
+    for (int index = 0; index < std::min(borrowing_.viewsBelow, created_); ++index)
         for (const Field field : kFields) {
             LinkText& text = records_[index].*field;
             if (text.size_ != 0 &&
-                (arena >= 0 ? lent.holds(text.data_) : lender_->arenaHolding(text.data_) >= 0))
+                (arena >= 0 ? lent.holds(text.data_) : lender.arenaHolding(text.data_) >= 0))
                 memory_->texts.assign(text, text.view());
         }
-    if (arena < 0)
-        borrowedBelow_ = 0;
     compactTextsIfWasteful();
 }
 
@@ -148,7 +145,7 @@ std::size_t LinkTable::heldBytes() const {
 void LinkTable::startArena() {
     // The spare arena holds no text (see endArena): its pages are reused.
     current_ = 1 - current_;
-    assert(!lent_[current_]);
+    assert(!lending_.lent[current_]);
     memory_->arenas[current_].reset(SIZE_MAX);
     switched_ = true;
 }
@@ -161,9 +158,9 @@ void LinkTable::endArena() {
     // to the system after the next, smaller one.
     keepUnwrittenTexts();
     const int spare = 1 - current_;
-    if (borrower_ != nullptr && lent_[spare])
-        borrower_->keepBorrowedTexts(spare);
-    lent_[spare] = false;
+    if (LinkTable* borrower = lending_.borrower(); borrower != nullptr && lending_.lent[spare])
+        borrower->keepBorrowedTexts(spare);
+    lending_.lent[spare] = false;
     memory_->arenas[spare].reset(memory_->arenas[current_].used());
 }
 
