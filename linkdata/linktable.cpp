@@ -51,12 +51,14 @@ const LinkRecord& LinkTable::operator[](int index) const {
 
 void LinkTable::createUpTo(int index) {
     assert(index >= 0 && index <= kLastIndex);
-    // Nothing is written. Precondition: the storage is fresh anonymous
-    // memory from the system and is never given back, so entries not
-    // created yet read as zeros, which is an empty record. A LinkRecord is
-    // an implicit-lifetime type: the entries exist in the mapped memory as
-    // in memory from an allocator. (Writing those zeros over again costs a
-    // search 2 to 8 % of its processor time.)
+    // Nothing is written: the entries' PageReservation reads as zeros until
+    // written and is const, so never given back, and all-zero bytes are an
+    // empty record. A LinkRecord is an implicit-lifetime type: the entries
+    // exist in the mapped memory as in memory from an allocator. (Writing
+    // those zeros over again costs a search 2 to 8 % of its processor time.)
+    assert(std::all_of(reinterpret_cast<const char*>(records_ + created_),
+                       reinterpret_cast<const char*>(records_ + index + 1),
+                       [](char byte) { return byte == 0; }));
     created_ = index + 1;
 }
 

@@ -21,6 +21,9 @@ public:
     /// home list, a catalog) costs a few ordinary pages, not a large one.
     static constexpr std::size_t kFirstChunkOrdinaryPart = 64 * 1024;
 
+    /// Reserves `size` bytes, which all read as zeros until written: the
+    /// pages are fresh anonymous memory, and a page fault on a page never
+    /// written maps a zero page. Throws std::bad_alloc.
     PageReservation(std::size_t size, std::size_t ordinaryPart);
     ~PageReservation();
     PageReservation(const PageReservation&) = delete;
