@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace vantorel {
@@ -137,6 +139,62 @@ void LinkTable::keepBorrowedTexts(int arena) {
                 memory_->texts.assign(text, text.view());
         }
     compactTextsIfWasteful();
+}
+
+void LinkTable::checkInvariants() const {
+    const auto require = [](bool holds, const char* rule) {
+        if (!holds)
+            throw std::logic_error(std::string("LinkTable: ") + rule);
+    };
+    require(created_ >= 0 && created_ <= kLastIndex + 1, "created_ lies outside the entries");
+    require(current_ == 0 || current_ == 1, "current_ names no arena");
+    require(writtenBelow_ >= 1, "writtenBelow_ is below 1");
+    if (created_ <= kLastIndex) {
+        static constexpr char kZeros[sizeof(LinkRecord)] = {};
+        require(std::memcmp(&records_[created_], kZeros, sizeof(LinkRecord)) == 0,
+                "an entry not created yet is not zero bytes");
+    }
+
+    const TextArena* arenas = memory_->arenas;
+    const int spare = 1 - current_;
+    const LinkTable* lender = borrowing_.lender();
+    require(lender == nullptr || lender->lending_.borrower() == this,
+            "the lender does not name this table as its borrower");
+    const LinkTable* borrower = lending_.borrower();
+    require(borrower == nullptr || borrower->borrowing_.lender() == this,
+            "the borrower does not name this table as its lender");
+    require(lender != nullptr || borrowing_.viewsBelow == 0,
+            "the loan's viewsBelow without a lender");
+    require(borrowing_.viewsBelow <= created_,
+            "the loan's viewsBelow lies past the entries created");
+    if (!filling_) {
+        require(arenas[spare].used() == 0, "the spare arena holds texts");
+        require(!lending_.lent[spare], "the spare arena counts as lent");
+    }
+    require(memory_->texts.liveBytes() <= memory_->texts.heldBytes(),
+            "the store holds fewer bytes than its texts");
+
+    for (int index = 0; index < created_; ++index)
+        for (const Field field : kFields) {
+            const LinkText& text = records_[index].*field;
+            if (text.size_ == 0 || memory_->texts.holds(text))
+                continue;
+            const char* last = text.data_ + text.size_ - 1;
+            const int own = arenaHolding(text.data_);
+            if (own >= 0) {
+                require(arenas[own].holds(last), "a text runs past the end of its arena chunk");
+                require(own == current_ || filling_, "a text views the spare arena");
+                continue;
+            }
+            require(lender != nullptr, "a text views bytes that no one keeps");
+            require(index < borrowing_.viewsBelow,
+                    "a borrowed text lies at or past the loan's viewsBelow");
+            const int lent = lender->arenaHolding(text.data_);
+            require(lent >= 0, "a text views bytes that no one keeps");
+            require(lender->memory_->arenas[lent].holds(last),
+                    "a borrowed text runs past the end of its arena chunk");
+            require(lender->lending_.lent[lent], "a text views a lender's arena not marked lent");
+        }
 }
 
 std::size_t LinkTable::heldBytes() const {

@@ -59,6 +59,13 @@ public:
     /// load leaves resident. It drops again once later loads need far less.
     std::size_t heldBytes() const;
 
+    /// Throws std::logic_error naming the first rule of the table's memory
+    /// that does not hold: every text views bytes that someone keeps (its
+    /// store, its current arena, or its lender's lent arena), the loan's ends
+    /// agree, the spare arena holds no text, and the entries not created yet
+    /// are still zero bytes. Walks every entry created: for tests.
+    void checkInvariants() const;
+
     /// One load into the table (linkdata/linktablefill.h, for the readers).
     class Fill;
 

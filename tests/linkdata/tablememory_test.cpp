@@ -7,12 +7,14 @@
 #include "linkdata/linklistfile.h"
 #include "linkdata/search.h"
 
+#include "support/tablecheck.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace vantorel {
 namespace {
@@ -54,6 +56,12 @@ protected:
     void loadHome(const std::string& bytes) {
         folder.write("vtsy.txt", bytes);
         LoadHomeList(state, state.LibraryTable);
+        EXPECT_TRUE(test::sound(state));
+    }
+
+    void search(std::string_view first) {
+        SearchLibrary(state, first, "");
+        EXPECT_TRUE(test::sound(state));
     }
 
     test::TempFolder folder;
@@ -82,7 +90,7 @@ TEST_F(TableMemory, RecordsAboveTheCountSurviveTheReuseOfTheirBytes) {
 // after a new search, but its records must never view reused bytes.
 TEST_F(TableMemory, ResultsOutliveTheLibraryLoadsAfterThem) {
     folder.write("vtwzk.txt", numbered("lib", 1, 50));
-    SearchLibrary(state, "LIB4", "");
+    search("LIB4");
     ASSERT_EQ(state.ListCount, 11); // lib4, lib40..lib49
     for (int round = 0; round < 3; ++round)
         loadHome(numbered("x", 1, 60));
@@ -94,8 +102,8 @@ TEST_F(TableMemory, ResultsOutliveTheLibraryLoadsAfterThem) {
 // records of an earlier, longer selection above the count included.
 TEST_F(TableMemory, ResultsAboveTheCountOutliveTheLibraryLoadsToo) {
     folder.write("vtwzk.txt", numbered("lib", 1, 50));
-    SearchLibrary(state, "LIB4", "");
-    SearchLibrary(state, "lib5", "");
+    search("LIB4");
+    search("lib5");
     ASSERT_EQ(state.ListCount, 2); // lib5, lib50
     for (int round = 0; round < 3; ++round)
         loadHome(numbered("x", 1, 60));
@@ -112,8 +120,10 @@ TEST_F(TableMemory, ResultsOfTextsSetOneByOneAreCopies) {
     state.ListCount = 1;
     SelectByKeywords(state, "ABOUT", "");
     ASSERT_EQ(state.ListCount, 1);
+    EXPECT_TRUE(test::sound(state));
     state.LibraryTable.set(1, &LinkRecord::Title, std::string(300, 'z'));
     state.LibraryTable.set(1, &LinkRecord::Title, "a");
+    EXPECT_TRUE(test::sound(state));
     EXPECT_EQ(state.ResultTable[1].Title, "about this program");
     EXPECT_EQ(state.ResultTable[1].Address, "https://example.org/");
 }
@@ -139,6 +149,7 @@ TEST_F(TableMemory, GrowingTextsSetOneByOneKeepLittleMore) {
     for (std::size_t mib = 1; mib <= 5; ++mib) {
         table.set(2, &LinkRecord::Title, std::string(mib * kMiB, 'y'));
         EXPECT_LE(table.heldBytes(), kHeldFactor * liveBytes(table) + kHeldSlack) << mib;
+        EXPECT_TRUE(test::sound(table)) << mib;
     }
     table.set(2, &LinkRecord::Title, "small");
     EXPECT_LE(table.heldBytes(), kHeldFactor * liveBytes(table) + kHeldSlack);
@@ -165,6 +176,7 @@ TEST_F(TableMemory, RandomLoadsAndSearchesKeepHeldMemoryNearTheLiveTexts) {
             state.ResultTable.set(std::uniform_int_distribution<int>(1, 500)(random),
                                   &LinkRecord::Address, padding);
         }
+        ASSERT_TRUE(test::sound(state)) << "step " << step;
         for (const LinkTable* table : {&state.LibraryTable, &state.ResultTable})
             ASSERT_LE(table->heldBytes(), kHeldFactor * liveBytes(*table) + kHeldSlack)
                 << "step " << step << (table == &state.ResultTable ? ", results" : ", library");
