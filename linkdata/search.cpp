@@ -229,12 +229,12 @@ void SelectByKeywords(LinkState& state, std::string_view first, std::string_view
     std::string scratch; // the lower-cased title, where one is needed
     ResultWriter results(state);
     const std::int32_t libraryCount = state.ListCount;
-    for (state.RecordCursor = 1; state.RecordCursor <= libraryCount; ++state.RecordCursor) {
-        const std::string_view title = state.LibraryTable[state.RecordCursor].Title;
+    for (std::int32_t record = 1; record <= libraryCount; ++record) {
+        const std::string_view title = state.LibraryTable[record].Title;
         if (keywords.match(title, scratch))
-            results.add(state.RecordCursor);
+            results.add(record);
     }
-    results.finish();
+    results.finish(); // RecordCursor 1, LabelCursor the next free index
 }
 
 void SearchLibrary(LinkState& state, std::string_view first, std::string_view second) {

@@ -114,12 +114,15 @@ void LinkListViewTest::clearFreesEveryLabelBuilt() {
     TForm1& form = fixture.create();
     for (int cycle = 0; cycle < 3; ++cycle) {
         QCOMPARE(int(fixture.listLabels().size()), 20);
+        fixture.state->LabelCursor = -1;
         form.ClearList();
         QVERIFY(fixture.listLabels().empty());
         QCOMPARE(fixture.state->ListShown, 0);
         QCOMPARE(fixture.state->ListCount, 12);
-        form.ClearList(); // a second clear frees nothing
+        QCOMPARE(fixture.state->LabelCursor, 21); // one past the slots of the 10 rows built
+        form.ClearList();                         // a second clear frees nothing
         QCOMPARE(fixture.state->ListShown, 0);
+        QCOMPARE(fixture.state->LabelCursor, 21);
         for (auto* slot : form.LabelSlots)
             QCOMPARE(slot, nullptr);
         fixture.state->ListShown = 1;
