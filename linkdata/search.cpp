@@ -69,7 +69,6 @@
 
 #include "keywordfilter.h"
 #include "library.h"
-#include "substring.h"
 #include "titlewatch.h"
 
 #include <algorithm>
@@ -216,13 +215,6 @@ private:
 };
 
 } // namespace
-
-bool Occurs(std::string_view keyword, std::string_view text) {
-    // Linear in the text, where string_view::find can take the text's
-    // length times the keyword's.
-    return !keyword.empty() &&
-           findSubstring(text.data(), text.size(), keyword.data(), keyword.size()) != nullptr;
-}
 
 void SelectByKeywords(LinkState& state, std::string_view first, std::string_view second) {
     const Keywords keywords(first, second);

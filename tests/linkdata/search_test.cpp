@@ -87,7 +87,7 @@ TEST_F(Select, KeywordTable) {
 
 TEST_F(Select, EmptyKeywordOccursNowhere) {
     EXPECT_EQ(select(""), Titles{});
-    EXPECT_FALSE(Occurs("", "abc"));
+    EXPECT_EQ(select("", "qt"), Titles{});
 }
 
 TEST_F(Select, OldResultsBeyondTheCountStay) {
