@@ -11,6 +11,7 @@
 #include "platform/linux/widgetof.h"
 #include "platform/shell.h"
 #include "platform/trayicon.h"
+#include "support/numberedlinks.h"
 #include "support/tempfolder.h"
 
 #include <QApplication>
@@ -140,14 +141,5 @@ public:
     std::unique_ptr<LinkState> state;
     std::unique_ptr<TForm1> form;
 };
-
-/// Link list file text of `count` records "<prefix> i" / "http://<prefix>/i".
-inline std::string numberedLinks(const std::string& prefix, int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += prefix + " " + std::to_string(i) + "\nhttp://" + prefix + "/" + std::to_string(i) +
-                "\n";
-    return text;
-}
 
 } // namespace vantorel::test
