@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -115,6 +116,18 @@ public:
         state = std::make_unique<LinkState>();
         form = std::make_unique<TForm1>(*state, folder.dir());
         return *form;
+    }
+
+    /// Creates the window as create() does, places it at `geometry` when
+    /// that is given, shows it and waits until the window system has exposed
+    /// it; false when it never was. Use as QVERIFY(fixture.createShown()),
+    /// then *fixture.form.
+    [[nodiscard]] bool createShown(const QRect& geometry = {}) {
+        create();
+        if (geometry.isValid())
+            platform::widgetOf(*form).setGeometry(geometry);
+        form->show();
+        return QTest::qWaitForWindowExposed(&platform::widgetOf(*form));
     }
 
     /// The widgets of the list labels shown, in slot order.
