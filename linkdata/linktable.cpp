@@ -16,8 +16,8 @@ namespace {
 
 // The first 455 entries lie in ordinary pages, so that a short table (a
 // home list, a catalog, a few results) costs a few pages only. Past them a
-// large page is worth it: where the first touch of a page is dear, as in
-// virtual machines, one large page costs about as much as nine small ones
+// huge page is worth it: where a page fault is dear, as in virtual
+// machines, one huge page costs about as much as nine small ones
 // (ordinary pages of 64 KiB made a search of a large library 3 % slower).
 constexpr std::size_t kOrdinaryPart = 16 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);

@@ -75,7 +75,7 @@ TEST_F(Library, MemberFilesFollowTheLibraryInCatalogOrder) {
     folder.write("vtml.txt",
                  " b \nmissing\n-a\nb\nnotes.txt\nsub\\deep\nsub/deep\nafolder\nb.txt/x\n");
     folder.write("b.txt", "B\nb\n");
-    std::filesystem::create_directory(folder.path("afolder.txt")); // passed over, as missing
+    std::filesystem::create_directory(folder.path("afolder.txt")); // skipped, as missing
     folder.write("-a.txt", "A\na\n");
     folder.write("notes.txt.txt", "N\nn\n");
     folder.write("sub/deep.txt", "D\nd\n");

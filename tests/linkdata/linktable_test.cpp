@@ -32,7 +32,7 @@ TEST(LinkTable, UntouchedTablesCostNoResidentMemory) {
 
 TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
     LinkTable table;
-    // Entries below about 455 lie in ordinary pages, the rest in large ones;
+    // Entries below about 455 lie in ordinary pages, the rest in huge ones;
     // entry 455 straddles the two.
     const int indexes[] = {1, 454, 455, 456, 50000, LinkTable::kLastIndex};
     for (const int index : indexes)
