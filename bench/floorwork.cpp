@@ -1,7 +1,7 @@
 #include "floorwork.h"
 
 #include "linkdata/linesplitter.h"
-#include "linkdata/pagememory.h"
+#include "linkdata/pagereservation.h"
 
 #include <cstring>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "ioerror.h"
 
-#include "linkrecord.h"
+#include "linktable.h"
 #include "textstore.h"
 
 namespace vantorel {

@@ -23,7 +23,7 @@
 #include "datafile.h"
 #include "ioerror.h"
 #include "linesplitter.h"
-#include "tablefill.h"
+#include "linktablefill.h"
 #include "titlewatch.h"
 
 namespace vantorel {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "linkrecord.h"
+#include "linktable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pagememory.h"
+#include "pagereservation.h"
 
 #include <cstddef>
 #include <memory>

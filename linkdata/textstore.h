@@ -1,7 +1,7 @@
 #pragma once
 
 #include "linktext.h"
-#include "pagememory.h"
+#include "pagereservation.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,13 +1,10 @@
 #pragma once
 
-// The storage side of LinkTable, for the readers that load tables (and for
-// tests): the memory behind the texts and the Fill that loads them. The
-// window's code includes linkrecord.h only.
+// The loading side of LinkTable, for the readers that load tables (and for
+// tests). The window's code includes linktable.h only.
 
-#include "linkrecord.h"
-#include "pagememory.h"
-#include "textarena.h"
-#include "textstore.h"
+#include "linktable.h"
+#include "linktablememory.h"
 
 #include <cassert>
 #include <cstdint>
@@ -15,14 +12,6 @@
 #include <string_view>
 
 namespace vantorel {
-
-struct LinkTable::Memory {
-    Memory();
-
-    PageReservation entries; ///< entries 0..kLastIndex
-    TextStore texts;         ///< the copies
-    TextArena arenas[2];     ///< the current arena and the spare
-};
 
 /// One load into the table, from its start to its end (also by an
 /// exception). Fills nest: a Fill made while another one of the same table
