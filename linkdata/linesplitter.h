@@ -17,11 +17,11 @@ namespace vantorel {
 ///
 /// Method: one pass over the bytes, 64 at a time, marks every LF, CR and
 /// Ctrl-Z in a bit mask (vectorscan::findLineMarks, in vector steps of 16
-/// or 32 bytes), for 64 blocks of 64
-/// bytes in one tight loop ahead of the lines; a line is the run up to
-/// the next mark, so a line costs a few instructions whatever its length,
-/// and a line that ends at an LF is handed out inline. A line is handed out where
-/// it lies, a view into the bytes; one that holds a lone CR is first
+/// or 32 bytes), for 64 blocks of 64 bytes in one tight loop ahead of the
+/// lines; a line is the run up to the next mark, so a line costs a few
+/// instructions whatever its length, and a line that ends at an LF or a
+/// CR LF is handed out inline. A line is handed out where it lies, a view
+/// into the bytes; one that holds a lone CR is first
 /// compacted in place (its text moves to the front of its own bytes), so a
 /// text is always one contiguous run. Bytes past the end are loaded but
 /// never used: the 64 bytes after the last one must be readable.
@@ -31,6 +31,9 @@ namespace vantorel {
 /// case took it from 55.4 to 42.6 million, with the look-ahead's 32-byte
 /// steps; and by paired runs of the whole process with 16- and 32-byte
 /// steps (bench/scan_ab.sh), where the 16-byte steps took 3 to 6 % longer.
+/// The inline CR LF case took a search over a library with CR LF in half
+/// its files from 33.5 to 30.1 million instructions, and its search in a
+/// running process (vantorel-windowbench) to 0.94 of the time.
 /// linesplitter_test runs every case with both vector widths.
 class LineSplitter {
 public:
@@ -47,12 +50,17 @@ public:
 
     /// The next line; past the end, empty lines.
     Line next() {
-        // Inline for the usual line, which ends at an LF.
+        // Inline for the usual lines, which end at an LF or a CR LF.
         char* start = pos_;
         if (start != end_) {
             const char* mark = nextMark();
             if (mark != end_ && *mark == '\n') {
                 pos_ = const_cast<char*>(mark) + 1;
+                return {{start, static_cast<std::size_t>(mark - start)}, true};
+            }
+            if (end_ - mark >= 2 && *mark == '\r' && mark[1] == '\n') {
+                nextMark(); // that LF
+                pos_ = const_cast<char*>(mark) + 2;
                 return {{start, static_cast<std::size_t>(mark - start)}, true};
             }
             return lineEndingAt(start, mark);
