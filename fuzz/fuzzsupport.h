@@ -5,12 +5,13 @@
 // and plainly right, not fast; it shares no code with linkdata/.
 
 #include "codepage/utf8file.h"
-#include "linkdata/linktable.h"
+#include "linkdata/linkstate.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,19 @@ inline void check(bool holds, const char* what) {
     if (!holds) {
         std::fprintf(stderr, "fuzz check failed: %s\n", what);
         std::abort();
+    }
+}
+
+/// Stops the run when a rule of the tables' memory is broken
+/// (LinkTable::checkInvariants): after every load, set and search.
+inline void checkTables(const LinkState& state) {
+    for (const LinkTable* table :
+         {&state.HomeTable, &state.CatalogTable, &state.LibraryTable, &state.ResultTable}) {
+        try {
+            table->checkInvariants();
+        } catch (const std::logic_error& error) {
+            check(false, error.what());
+        }
     }
 }
 

@@ -173,8 +173,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "wrong message for too many catalog names");
         check(state.CatalogCount == kEarlier, "a failed catalog changed CatalogCount");
         check(!setup.outsideTouched(), "a file outside the program's folder was opened");
+        checkTables(state);
         return 0;
     }
+    checkTables(state);
     check(state.CatalogCount == static_cast<std::int32_t>(names.size()),
           "CatalogCount is not the model's number of names");
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -195,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(state.ListCount == kEarlier && state.ListShown == 0,
               "a failed load changed ListCount or ListShown");
     }
+    checkTables(state);
     checkStored(state.LibraryTable, 1, records, records.size());
     // The outside files' title stands in the library only as often as the
     // catalog itself (read as a member) brings it in.

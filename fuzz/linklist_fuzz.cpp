@@ -95,5 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readHomeList(state, records);
     check(state.LabelCursor == kOtherCounter && state.CatalogCount == kOtherCounter,
           "the reader changed LabelCursor or CatalogCount");
+    checkTables(state);
     return 0;
 }

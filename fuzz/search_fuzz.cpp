@@ -103,12 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SearchLibrary(state, first, second);
     } catch (const LoadError&) {
         check(records.size() > LinkTable::kLastIndex, "the search raised an error");
+        checkTables(state);
         return 0;
     }
+    checkTables(state);
     checkResults(state, expected, "SearchLibrary selected other records than the plain test");
     LoadCatalog(state);
+    checkTables(state);
     LoadLibrary(state);
+    checkTables(state);
     SelectByKeywords(state, first, second);
+    checkTables(state);
     checkResults(state, expected, "SelectByKeywords selected other records than the plain test");
     return 0;
 }

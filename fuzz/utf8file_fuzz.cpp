@@ -78,6 +78,7 @@ std::vector<ModelRecord> readHomeList(const test::TempFolder& folder, LinkState&
                                       const std::string& file) {
     folder.write(kHomeListFileName, file);
     LoadHomeList(state, state.HomeTable);
+    checkTables(state);
     std::vector<ModelRecord> records;
     for (std::int32_t i = 1; i <= state.ListCount; ++i)
         records.push_back({std::string(state.HomeTable[i].Title.str()),

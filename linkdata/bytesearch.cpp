@@ -62,7 +62,7 @@ const unsigned char* ByteSearch::find(const unsigned char* from, const unsigned 
     const auto* wanted = reinterpret_cast<const unsigned char*>(needle_.data());
     const unsigned char* const lastStart = to - size;
     const unsigned char* const start = from;
-    std::size_t compared = 0; // bytes compared at places that hold the pair
+    std::size_t compared = 0; // bytes compared at candidates that hold the pair
     for (;; ++from) {
         from = vectorscan::findPair(from, lastStart + 1, pair_);
         if (from > lastStart)

@@ -7,20 +7,20 @@
 
 namespace vantorel {
 
-/// Finds the places where a needle's bytes stand in a text, in time linear
+/// Finds the offsets where a needle's bytes stand in a text, in time linear
 /// in the text and the needle.
 ///
 /// Method: the packed pair search (Wojciech Muła, "SIMD-friendly algorithms
 /// for substring searching", the "generic SIMD" algorithm; the memchr
 /// crate's packed pair searcher): two bytes of the needle at their distance
-/// apart are tested at 16 or 32 places in one vector step
-/// (vectorscan::findPair), and only places that hold both are compared
+/// apart are tested at 16 or 32 offsets in one vector step
+/// (vectorscan::findPair), and only candidates that hold both are compared
 /// whole. The two bytes are the needle's rarest by ByteRank, not its first
 /// and last, so a keyword that begins like many words ("music777" among
-/// "music1" ... "music999") rules out as many places as a rare one.
+/// "music1" ... "music999") rules out as many candidates as a rare one.
 ///
 /// Worst case: a needle such as "aaab" in a text of "a"s passes the pair test
-/// at nearly every place. The comparisons are therefore counted, and once
+/// at nearly every offset. The comparisons are therefore counted, and once
 /// they exceed 4 per byte passed (plus 2 needle lengths and 256 bytes, so
 /// that a few early candidates never count against a short text) the rest
 /// is searched by Knuth-Morris-Pratt (or findSubstring, two-way, when the
@@ -35,7 +35,7 @@ public:
     /// text count as a-z, and `needle` holds no A-Z.
     ByteSearch(std::string needle, bool foldCase);
 
-    /// The first place in [from, to) where the needle stands whole; `to`
+    /// The first offset in [from, to) where the needle stands whole; `to`
     /// when there is none.
     const unsigned char* find(const unsigned char* from, const unsigned char* to) const;
 

@@ -43,7 +43,7 @@ bool isSecondByteCapital(const unsigned char* begin, const unsigned char* at) {
 }
 
 /// True when lower-casing the title [begin, end) may change a byte of the
-/// place [from, to) inside it: when a character that overlaps the place is
+/// range [from, to) inside it: when a character that overlaps the range is
 /// an A-Z or begins with a lead byte of double-byte lower-case forms. The
 /// characters are found as isSecondByteCapital finds them.
 bool lowerCasingMayChange(const unsigned char* begin, const unsigned char* end,
@@ -107,16 +107,16 @@ bool KeywordFilter::matches(std::string_view title, std::string& scratch) const 
                      scratch);
 }
 
-bool KeywordFilter::matchesAt(std::string_view title, std::size_t place,
+bool KeywordFilter::matchesAt(std::string_view title, std::size_t offset,
                               std::string& scratch) const {
     if (matchesNothing())
         return false;
     if (needle_) {
-        if (place > title.size() || title.size() - place < needle_->needle().size())
+        if (offset > title.size() || title.size() - offset < needle_->needle().size())
             return false; // no title without the needle matches
         if (ascii_)
-            return matchesAsciiAt(title, place);
-        if (standsAround(title, place))
+            return matchesAsciiAt(title, offset);
+        if (standsAround(title, offset))
             return true;
     }
     cp936::lowerCaseInto(title, scratch);
@@ -124,26 +124,26 @@ bool KeywordFilter::matchesAt(std::string_view title, std::size_t place,
            nullptr;
 }
 
-bool KeywordFilter::matchesAsciiAt(std::string_view title, std::size_t place) const {
+bool KeywordFilter::matchesAsciiAt(std::string_view title, std::size_t offset) const {
     // Lower-casing turns a byte below 0x80 into a-z only when it is an A-Z
     // on its own, never the second byte of a double-byte character; such a
-    // byte can only be the first of a place found (the byte before it is a
-    // lead byte, above 0x7F), so a place counts unless its first byte is an
-    // A-Z second byte. Then the next place is looked at.
+    // byte can only be the first of a candidate (the byte before it is a
+    // lead byte, above 0x7F), so a candidate counts unless its first byte is
+    // an A-Z second byte. Then the next candidate is looked at.
     const unsigned char* begin = bytesOf(title);
     const unsigned char* end = begin + title.size();
-    for (const unsigned char* at = begin + place; at != end; at = needle_->find(at + 1, end))
+    for (const unsigned char* at = begin + offset; at != end; at = needle_->find(at + 1, end))
         if (!isSecondByteCapital(begin, at))
             return true;
     return false;
 }
 
-bool KeywordFilter::standsAround(std::string_view title, std::size_t place) const {
+bool KeywordFilter::standsAround(std::string_view title, std::size_t offset) const {
     // The whole lower-cased keyword stands in the raw title around the needle
-    // at `place`, and lower-casing the title leaves those bytes as they are.
-    if (place < needleOffset_)
+    // at `offset`, and lower-casing the title leaves those bytes as they are.
+    if (offset < needleOffset_)
         return false;
-    const std::size_t start = place - needleOffset_;
+    const std::size_t start = offset - needleOffset_;
     const unsigned char* begin = bytesOf(title);
     return title.size() - start >= lowered_.size() &&
            std::memcmp(begin + start, lowered_.data(), lowered_.size()) == 0 &&

@@ -20,7 +20,7 @@ namespace vantorel {
 /// keyword the needle is the longest run of bytes that lower-casing cannot
 /// have written: a byte after a byte that begins no double-byte lower-case
 /// form, other than a-z, and a first byte that lower-casing never writes.
-/// There, a place where the whole lower-cased keyword stands around the
+/// There, a candidate where the whole lower-cased keyword stands around the
 /// needle and lower-casing changes none of its bytes matches; anything else
 /// is settled by lower-casing the title. An empty keyword matches nothing.
 class KeywordFilter {
@@ -31,10 +31,10 @@ public:
     /// `scratch` takes the lower-cased title where one is needed.
     bool matches(std::string_view title, std::string& scratch) const;
 
-    /// matches, for a title where the needle first stands `place` bytes in
+    /// matches, for a title where the needle first stands at `offset`
     /// (found with needle().find): past title.size() - needle size when it
-    /// stands nowhere in the title. Without a needle `place` is not used.
-    bool matchesAt(std::string_view title, std::size_t place, std::string& scratch) const;
+    /// stands nowhere in the title. Without a needle `offset` is not used.
+    bool matchesAt(std::string_view title, std::size_t offset, std::string& scratch) const;
 
     /// The search for the needle; empty when the filter has none (an empty
     /// keyword, or one whose every byte lower-casing may have written).
@@ -44,8 +44,8 @@ public:
     bool matchesNothing() const { return lowered_.empty(); }
 
 private:
-    bool matchesAsciiAt(std::string_view title, std::size_t place) const;
-    bool standsAround(std::string_view title, std::size_t place) const;
+    bool matchesAsciiAt(std::string_view title, std::size_t offset) const;
+    bool standsAround(std::string_view title, std::size_t offset) const;
 
     std::string lowered_; // the whole lower-cased keyword
     std::optional<ByteSearch> needle_;

@@ -9,6 +9,7 @@
 #include "titlewatch.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace vantorel {
 
@@ -29,7 +30,9 @@ std::optional<std::string> MemberFilePath(const std::string& programDir,
 }
 
 void LoadCatalog(LinkState& state) {
+    // LabelCursor ends as the number of names, also when a name fails.
     state.LabelCursor = 0;
+    std::int32_t names = 0;
     const std::string catalogPath = state.ProgramDir + kCatalogFileName;
     // Read whole like every data file, when there is one; a name is its line
     // with the blanks removed in place, a view like a record's texts.
@@ -45,17 +48,19 @@ void LoadCatalog(LinkState& state) {
             state.LineBuffer.assign(name);
             if (name.empty())
                 continue;
+            state.LabelCursor = names; // where a failure below leaves it
             if (name.size() > TextStore::kLongestText)
                 throw LineTooLongError(kCatalogFileName);
-            if (state.LabelCursor == LinkTable::kLastIndex)
+            if (names == LinkTable::kLastIndex)
                 throw TooManyError("catalog names", kCatalogFileName);
-            ++state.LabelCursor;
-            fill.bind(state.LabelCursor, &LinkRecord::Title, name);
-            fill.bind(state.LabelCursor, &LinkRecord::Address, {});
-            fill.complete(state.LabelCursor);
+            ++names;
+            fill.bind(names, &LinkRecord::Title, name);
+            fill.bind(names, &LinkRecord::Address, {});
+            fill.complete(names);
         }
     }
-    state.CatalogCount = state.LabelCursor;
+    state.LabelCursor = names;
+    state.CatalogCount = names;
 }
 
 void LoadLibrary(LinkState& state) {
@@ -66,12 +71,16 @@ void LoadLibraryWatched(LinkState& state, TitleWatch* watch) {
     LinkTable::Fill fill(state.LibraryTable); // one load of all the files
     state.RecordCursor = 1;
     ReadLinkListFileWatched(state, state.ProgramDir + kLibraryFileName, state.LibraryTable, watch);
-    for (state.LabelCursor = 1; state.LabelCursor <= state.CatalogCount; ++state.LabelCursor) {
-        const auto memberPath =
-            MemberFilePath(state.ProgramDir, state.CatalogTable[state.LabelCursor].Title);
+    // LabelCursor holds the index of the catalog name whose member file is
+    // read (so a failed read leaves it there), and ends one past the last.
+    const std::int32_t names = state.CatalogCount;
+    for (std::int32_t name = 1; name <= names; ++name) {
+        state.LabelCursor = name;
+        const auto memberPath = MemberFilePath(state.ProgramDir, state.CatalogTable[name].Title);
         if (memberPath)
             ReadMemberFileWatched(state, *memberPath, state.LibraryTable, watch);
     }
+    state.LabelCursor = std::max(names, 0) + 1;
     state.ListCount = state.RecordCursor - 1;
     state.RecordCursor = 1;
     state.ListShown = state.ListCount != 0 ? 1 : 0;

@@ -14,7 +14,7 @@ LineSplitter::LineSplitter(char* bytes, std::size_t size)
 }
 
 bool LineSplitter::findMarks() {
-    // Called with block_ at the first block whose marks are not found yet.
+    // Called with block_ at the first block whose bitmap is not built yet.
     const auto size = static_cast<std::size_t>(end_ - begin_);
     if (block_ >= size) {
         block_ = size; // stays past the end

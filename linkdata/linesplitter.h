@@ -12,28 +12,29 @@ namespace vantorel {
 /// A line ends at LF or CR LF; a carriage return is never part of a line's
 /// text (a lone one is dropped). A Ctrl-Z byte ends the text: where a line
 /// would begin it is the end of the file, inside a line it ends that line's
-/// text and the rest of the line is passed over. Lines have no length limit
+/// text and the rest of the line is skipped. Lines have no length limit
 /// and no byte-order mark or code page is interpreted.
 ///
-/// Method: one pass over the bytes, 64 at a time, marks every LF, CR and
-/// Ctrl-Z in a bit mask (vectorscan::findLineMarks, in vector steps of 16
-/// or 32 bytes), for 64 blocks of 64 bytes in one tight loop ahead of the
-/// lines; a line is the run up to the next mark, so a line costs a few
-/// instructions whatever its length, and a line that ends at an LF or a
-/// CR LF is handed out inline. A line is handed out where it lies, a view
-/// into the bytes; one that holds a lone CR is first
-/// compacted in place (its text moves to the front of its own bytes), so a
-/// text is always one contiguous run. Bytes past the end are loaded but
-/// never used: the 64 bytes after the last one must be readable.
+/// Method: one pass over the bytes, 64 at a time, sets a bit for every LF,
+/// CR and Ctrl-Z in a newline bitmap (vectorscan::findLineMarks, in vector
+/// steps of 16 or 32 bytes), for 64 blocks of 64 bytes in one tight loop
+/// ahead of the lines; a line is the run up to the next set bit, so a line
+/// costs a few instructions whatever its length, and a line that ends at an
+/// LF or a CR LF is handed out inline. A line is handed out where it lies, a
+/// view into the bytes; one that holds a lone CR is first compacted in place
+/// (its text moves to the front of its own bytes), so a text is always one
+/// contiguous run. Bytes past the end are loaded but never used: the 64
+/// bytes after the last one must be readable.
 ///
 /// Decided by callgrind's instruction count of a whole-process search
-/// (vantorel-search, common keyword): the 32-byte marks and the inline LF
+/// (vantorel-search, common keyword): the 32-byte bitmap steps and the inline LF
 /// case took it from 55.4 to 42.6 million, with the look-ahead's 32-byte
 /// steps; and by paired runs of the whole process with 16- and 32-byte
 /// steps (bench/scan_ab.sh), where the 16-byte steps took 3 to 6 % longer.
 /// The inline CR LF case took a search over a library with CR LF in half
-/// its files from 33.5 to 30.1 million instructions, and its search in a
-/// running process (vantorel-windowbench) to 0.94 of the time.
+/// its files from 33.5 to 30.2 million instructions; the same search in a
+/// running process (vantorel-windowbench) took 0.94 to 0.99 of the time in
+/// three runs of alternating rounds, within their spread.
 /// linesplitter_test runs every case with both vector widths.
 class LineSplitter {
 public:
@@ -71,7 +72,7 @@ public:
     static constexpr char kCtrlZ = 0x1A;
 
 private:
-    /// Blocks of 64 bytes whose marks are found in one go.
+    /// Blocks of 64 bytes whose newline bitmap is built in one go.
     static constexpr std::size_t kBlocksAtOnce = 64;
 
     /// The next LF, CR or Ctrl-Z not handed out yet, or end_.
@@ -83,7 +84,7 @@ private:
         marks_ &= marks_ - 1;
         return mark;
     }
-    /// Moves on to the next block's marks; false past the last block.
+    /// Moves on to the next block's bitmap word; false past the last block.
     bool nextBlock() {
         block_ += 64;
         if (++word_ >= filled_ && !findMarks())
@@ -99,9 +100,9 @@ private:
     char* begin_;
     char* pos_; ///< where the next line begins
     char* end_;
-    std::size_t block_ = 0;              ///< offset of the 64 bytes whose marks are in marks_
-    std::uint64_t marks_ = 0;            ///< marks not handed out yet
-    std::uint64_t words_[kBlocksAtOnce]; ///< the marks of blocks from block_ - 64 * word_ on
+    std::size_t block_ = 0;              ///< offset of the 64 bytes whose bitmap word is marks_
+    std::uint64_t marks_ = 0;            ///< bits of that word not handed out yet
+    std::uint64_t words_[kBlocksAtOnce]; ///< the bitmap of blocks from block_ - 64 * word_ on
     std::size_t word_ = 0;               ///< the word of block_
     std::size_t filled_ = 0;             ///< words found
 };

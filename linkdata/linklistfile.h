@@ -10,7 +10,7 @@ namespace vantorel {
 /// Reads the link list file `fileName` into `table`, filling records from
 /// index state.RecordCursor on and advancing RecordCursor past each complete
 /// record (title and address). Empty lines and lines beginning with "-" are
-/// passed over wherever they stand. A record cut off by the end of the file
+/// skipped wherever they stand. A record cut off by the end of the file
 /// does not count. Changes no other counter.
 ///
 /// Throws InOutError when the file cannot be opened or read, and LoadError

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace vantorel {
@@ -14,8 +16,8 @@ namespace {
 
 // The first 455 entries lie in ordinary pages, so that a short table (a
 // home list, a catalog, a few results) costs a few pages only. Past them a
-// large page is worth it: where the first touch of a page is dear, as in
-// virtual machines, one large page costs about as much as nine small ones
+// huge page is worth it: where a page fault is dear, as in virtual
+// machines, one huge page costs about as much as nine small ones
 // (ordinary pages of 64 KiB made a search of a large library 3 % slower).
 constexpr std::size_t kOrdinaryPart = 16 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
@@ -38,8 +40,8 @@ LinkTable::LinkTable()
 
 LinkTable::~LinkTable() {
     stopBorrowing();
-    if (borrower_ != nullptr)
-        borrower_->stopBorrowing();
+    if (LinkTable* borrower = lending_.borrower())
+        borrower->stopBorrowing();
 }
 
 const LinkRecord& LinkTable::operator[](int index) const {
@@ -51,12 +53,14 @@ const LinkRecord& LinkTable::operator[](int index) const {
 
 void LinkTable::createUpTo(int index) {
     assert(index >= 0 && index <= kLastIndex);
-    // Nothing is written. Precondition: the storage is fresh anonymous
-    // memory from the system and is never given back, so entries not
-    // created yet read as zeros, which is an empty record. A LinkRecord is
-    // an implicit-lifetime type: the entries exist in the mapped memory as
-    // in memory from an allocator. (Writing those zeros over again costs a
-    // search 2 to 8 % of its processor time.)
+    // Nothing is written: the entries' PageReservation reads as zeros until
+    // written and is const, so never given back, and all-zero bytes are an
+    // empty record. A LinkRecord is an implicit-lifetime type: the entries
+    // exist in the mapped memory as in memory from an allocator. (Writing
+    // those zeros over again costs a search 2 to 8 % of its processor time.)
+    assert(std::all_of(reinterpret_cast<const char*>(records_ + created_),
+                       reinterpret_cast<const char*>(records_ + index + 1),
+                       [](char byte) { return byte == 0; }));
     created_ = index + 1;
 }
 
@@ -91,29 +95,27 @@ void LinkTable::share(int index, Field field, LinkTable& lender, const LinkText&
         compactTextsIfWasteful();
         return;
     }
-    if (lender_ != &lender)
+    if (borrowing_.lender() != &lender)
         borrowFrom(lender);
-    lender.lent_[arena] = true;
+    lender.lending_.lent[arena] = true;
     memory_->texts.letGo(mine);
     mine.data_ = text.data_;
     mine.size_ = text.size_;
-    borrowedBelow_ = std::max(borrowedBelow_, index + 1);
+    borrowing_.viewsBelow = std::max(borrowing_.viewsBelow, index + 1);
 }
 
 void LinkTable::borrowFrom(LinkTable& lender) {
     stopBorrowing();
-    if (lender.borrower_ != nullptr)
-        lender.borrower_->stopBorrowing();
-    lender_ = &lender;
-    lender.borrower_ = this;
+    if (LinkTable* other = lender.lending_.borrower())
+        other->stopBorrowing();
+    borrowing_.link(lender.lending_);
 }
 
 void LinkTable::stopBorrowing() {
-    if (lender_ == nullptr)
+    if (borrowing_.lender() == nullptr)
         return;
     keepBorrowedTexts(-1);
-    lender_->borrower_ = nullptr;
-    lender_ = nullptr;
+    borrowing_.unlink();
 }
 
 int LinkTable::arenaHolding(const char* byte) const {
@@ -127,17 +129,72 @@ void LinkTable::keepBorrowedTexts(int arena) {
     // The lender's arena `arena` (or, when -1, any of its arenas) is about
     // to become its spare or to go: the texts that view it get copies of
     // their own.
-    const TextArena& lent = lender_->memory_->arenas[arena < 0 ? 0 : arena];
-    for (int index = 0; index < std::min(borrowedBelow_, created_); ++index)
+    const LinkTable& lender = *borrowing_.lender();
+    const TextArena& lent = lender.memory_->arenas[arena < 0 ? 0 : arena];
+    for (int index = 0; index < std::min(borrowing_.viewsBelow, created_); ++index)
         for (const Field field : kFields) {
             LinkText& text = records_[index].*field;
             if (text.size_ != 0 &&
-                (arena >= 0 ? lent.holds(text.data_) : lender_->arenaHolding(text.data_) >= 0))
+                (arena >= 0 ? lent.holds(text.data_) : lender.arenaHolding(text.data_) >= 0))
                 memory_->texts.assign(text, text.view());
         }
-    if (arena < 0)
-        borrowedBelow_ = 0;
     compactTextsIfWasteful();
+}
+
+void LinkTable::checkInvariants() const {
+    const auto require = [](bool holds, const char* rule) {
+        if (!holds)
+            throw std::logic_error(std::string("LinkTable: ") + rule);
+    };
+    require(created_ >= 0 && created_ <= kLastIndex + 1, "created_ lies outside the entries");
+    require(current_ == 0 || current_ == 1, "current_ names no arena");
+    require(writtenBelow_ >= 1, "writtenBelow_ is below 1");
+    if (created_ <= kLastIndex) {
+        static constexpr char kZeros[sizeof(LinkRecord)] = {};
+        require(std::memcmp(&records_[created_], kZeros, sizeof(LinkRecord)) == 0,
+                "an entry not created yet is not zero bytes");
+    }
+
+    const TextArena* arenas = memory_->arenas;
+    const int spare = 1 - current_;
+    const LinkTable* lender = borrowing_.lender();
+    require(lender == nullptr || lender->lending_.borrower() == this,
+            "the lender does not name this table as its borrower");
+    const LinkTable* borrower = lending_.borrower();
+    require(borrower == nullptr || borrower->borrowing_.lender() == this,
+            "the borrower does not name this table as its lender");
+    require(lender != nullptr || borrowing_.viewsBelow == 0,
+            "the loan's viewsBelow without a lender");
+    require(borrowing_.viewsBelow <= created_,
+            "the loan's viewsBelow lies past the entries created");
+    if (!filling_) {
+        require(arenas[spare].used() == 0, "the spare arena holds texts");
+        require(!lending_.lent[spare], "the spare arena counts as lent");
+    }
+    require(memory_->texts.liveBytes() <= memory_->texts.heldBytes(),
+            "the store holds fewer bytes than its texts");
+
+    for (int index = 0; index < created_; ++index)
+        for (const Field field : kFields) {
+            const LinkText& text = records_[index].*field;
+            if (text.size_ == 0 || memory_->texts.holds(text))
+                continue;
+            const char* last = text.data_ + text.size_ - 1;
+            const int own = arenaHolding(text.data_);
+            if (own >= 0) {
+                require(arenas[own].holds(last), "a text runs past the end of its arena chunk");
+                require(own == current_ || filling_, "a text views the spare arena");
+                continue;
+            }
+            require(lender != nullptr, "a text views bytes that no one keeps");
+            require(index < borrowing_.viewsBelow,
+                    "a borrowed text lies at or past the loan's viewsBelow");
+            const int lent = lender->arenaHolding(text.data_);
+            require(lent >= 0, "a text views bytes that no one keeps");
+            require(lender->memory_->arenas[lent].holds(last),
+                    "a borrowed text runs past the end of its arena chunk");
+            require(lender->lending_.lent[lent], "a text views a lender's arena not marked lent");
+        }
 }
 
 std::size_t LinkTable::heldBytes() const {
@@ -148,7 +205,7 @@ std::size_t LinkTable::heldBytes() const {
 void LinkTable::startArena() {
     // The spare arena holds no text (see endArena): its pages are reused.
     current_ = 1 - current_;
-    assert(!lent_[current_]);
+    assert(!lending_.lent[current_]);
     memory_->arenas[current_].reset(SIZE_MAX);
     switched_ = true;
 }
@@ -161,9 +218,9 @@ void LinkTable::endArena() {
     // to the system after the next, smaller one.
     keepUnwrittenTexts();
     const int spare = 1 - current_;
-    if (borrower_ != nullptr && lent_[spare])
-        borrower_->keepBorrowedTexts(spare);
-    lent_[spare] = false;
+    if (LinkTable* borrower = lending_.borrower(); borrower != nullptr && lending_.lent[spare])
+        borrower->keepBorrowedTexts(spare);
+    lending_.lent[spare] = false;
     memory_->arenas[spare].reset(memory_->arenas[current_].used());
 }
 

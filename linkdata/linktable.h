@@ -1,6 +1,7 @@
 #pragma once
 
 #include "linkrecord.h"
+#include "textloan.h"
 
 #include <cstddef>
 #include <memory>
@@ -58,6 +59,13 @@ public:
     /// load leaves resident. It drops again once later loads need far less.
     std::size_t heldBytes() const;
 
+    /// Throws std::logic_error naming the first rule of the table's memory
+    /// that does not hold: every text views bytes that someone keeps (its
+    /// store, its current arena, or its lender's lent arena), the loan's ends
+    /// agree, the spare arena holds no text, and the entries not created yet
+    /// are still zero bytes. Walks every entry created: for tests.
+    void checkInvariants() const;
+
     /// One load into the table (linkdata/linktablefill.h, for the readers).
     class Fill;
 
@@ -83,16 +91,14 @@ private:
     void compactTextsIfWasteful();
 
     std::unique_ptr<Memory> memory_;
-    LinkRecord* records_ = nullptr; ///< entries 0..kLastIndex, in memory_
-    int created_ = 0;               ///< entries 0..created_-1 exist
-    int current_ = 0;               ///< the arena of the last load
-    bool filling_ = false;          ///< a Fill is open
-    bool switched_ = false;         ///< the open Fill has taken its arena
-    int writtenBelow_ = 1;          ///< the open Fill wrote every entry 1..writtenBelow_-1
-    LinkTable* lender_ = nullptr;   ///< the table whose arenas texts of this one view
-    LinkTable* borrower_ = nullptr; ///< the table that views this one's arenas
-    bool lent_[2] = {};             ///< a borrower may view arena 0 (1) since its last reset
-    int borrowedBelow_ = 0;         ///< texts of entries from here on view no lender
+    LinkRecord* records_ = nullptr;       ///< entries 0..kLastIndex, in memory_
+    int created_ = 0;                     ///< entries 0..created_-1 exist
+    int current_ = 0;                     ///< the arena of the last load
+    bool filling_ = false;                ///< a Fill is open
+    bool switched_ = false;               ///< the open Fill has taken its arena
+    int writtenBelow_ = 1;                ///< the open Fill wrote every entry 1..writtenBelow_-1
+    TextLoan::Lender lending_{*this};     ///< to the table that views this one's arenas
+    TextLoan::Borrower borrowing_{*this}; ///< from the table whose arenas texts of this one view
 };
 
 } // namespace vantorel

@@ -12,9 +12,12 @@ namespace vantorel {
 struct LinkTable::Memory {
     Memory();
 
-    PageReservation entries; ///< entries 0..kLastIndex
-    TextStore texts;         ///< the copies
-    TextArena arenas[2];     ///< the current arena and the spare
+    /// Entries 0..kLastIndex. Const, so that no page of it is ever given
+    /// back: an entry not created yet must read as the zeros the system
+    /// mapped there (see LinkTable::createUpTo).
+    const PageReservation entries;
+    TextStore texts;     ///< the copies
+    TextArena arenas[2]; ///< the current arena and the spare
 };
 
 } // namespace vantorel

@@ -9,8 +9,8 @@ namespace vantorel {
 ///
 /// The first `ordinaryPart` bytes lie in ordinary pages, so that a block of
 /// which little is used costs a few pages only; the rest begins on a
-/// large-page boundary and is backed by large pages where the system offers
-/// them, so that filling it takes few page faults. Without large pages the
+/// huge-page boundary and is backed by huge pages where the system offers
+/// them, so that filling it takes few page faults. Without huge pages the
 /// block works the same.
 class PageReservation {
 public:
@@ -18,9 +18,12 @@ public:
     /// address space only, whose pages become resident as texts fill them.
     static constexpr std::size_t kChunkSize = 64 * 1024 * 1024;
     /// The ordinary part of a table's first chunk, so that a short table (a
-    /// home list, a catalog) costs a few ordinary pages, not a large one.
+    /// home list, a catalog) costs a few ordinary pages, not a huge one.
     static constexpr std::size_t kFirstChunkOrdinaryPart = 64 * 1024;
 
+    /// Reserves `size` bytes, which all read as zeros until written: the
+    /// pages are fresh anonymous memory, and a page fault on a page never
+    /// written maps a zero page. Throws std::bad_alloc.
     PageReservation(std::size_t size, std::size_t ordinaryPart);
     ~PageReservation();
     PageReservation(const PageReservation&) = delete;

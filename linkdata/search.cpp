@@ -43,25 +43,25 @@
 // Method. A title is selected when its lower-cased form holds the lower-cased
 // keyword (and the second one): KeywordFilter answers that for one keyword,
 // mostly on the raw title. SearchLibrary goes further: each file lies whole
-// in the library's arena, and a PlaceAhead looks for a filter's needle
-// through the file from one place found to the next, ahead of the titles,
-// so where a keyword is rare a title costs one comparison: the reader passes
-// over every title that ends before the end of the next place found without
+// in the library's arena, and a NeedleAhead looks for a filter's needle
+// through the file from one candidate to the next, ahead of the titles, so
+// where a keyword is rare a title costs one comparison: the reader skips
+// every title that ends before the end of the next candidate without
 // asking (TitleWatch::skips). The needle is found by ByteSearch.
 //
 // Invariants. Titles are views of their lines in the file's bytes, or of
 // those bytes compacted in place (a line with a lone CR: then asRead is
 // false and the title is tested on its own, never through the look-ahead);
-// the bytes of a title that is as read never change, so a place found ahead
-// stays true. A found place counts for a title only when the whole needle
-// lies inside it. Empty keywords select nothing. Results share the library's
+// the bytes of a title that is as read never change, so a candidate found
+// ahead stays true. A candidate counts for a title only when the whole
+// needle lies inside it. Empty keywords select nothing. Results share the library's
 // bytes (LinkTable::share), which are copied only when a later load of the
 // library is about to reuse them.
 //
 // Decided by: vantorel-benchmarks (BM_Search*), bench/compare.sh (whole
 // process against grep) and vantorel-windowbench (BM_EnterToList). Must
-// stay green: linkdata_tests, above all search_reference_test (the plain
-// definition computed apart), keywordfilter_test, search_test and
+// stay green: linkdata_tests, above all search_reference_test (a reference
+// oracle computed apart), keywordfilter_test, search_test and
 // badinput_test (OddKeywords), and the search fuzz target; the first and
 // the fuzz target run both vector widths.
 
@@ -69,7 +69,6 @@
 
 #include "keywordfilter.h"
 #include "library.h"
-#include "substring.h"
 #include "titlewatch.h"
 
 #include <algorithm>
@@ -84,14 +83,14 @@ const unsigned char* bytesOf(std::string_view text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-/// The places of one filter's needle in a file's bytes, for titles asked
-/// about in the order of the file. The bytes are searched once, from one
-/// place found to the next, instead of title by title.
-class PlaceAhead {
+/// The candidates (offsets of one filter's needle) in a file's bytes, for
+/// titles asked about in the order of the file. The bytes are searched once,
+/// from one candidate to the next, instead of title by title.
+class NeedleAhead {
 public:
     static constexpr std::size_t kNone = std::string_view::npos;
 
-    explicit PlaceAhead(const KeywordFilter& filter) : filter_(filter) {}
+    explicit NeedleAhead(const KeywordFilter& filter) : filter_(filter) {}
 
     /// Starts on the file's bytes `bytes`.
     void restart(std::string_view bytes) {
@@ -99,26 +98,26 @@ public:
         next_ = nullptr;
     }
 
-    /// How far into `title`, which comes after the titles asked about
-    /// before, the needle first stands whole; kNone when it does not, and
-    /// so the title cannot match. 0 for a filter without a needle, unless
-    /// it matches nothing.
-    std::size_t placeIn(std::string_view title) {
+    /// The offset in `title`, which comes after the titles asked about
+    /// before, at which the needle first stands whole; kNone when it does
+    /// not, and so the title cannot match. 0 for a filter without a needle,
+    /// unless it matches nothing.
+    std::size_t offsetIn(std::string_view title) {
         const std::optional<ByteSearch>& needle = filter_.needle();
         if (!needle)
             return filter_.matchesNothing() ? kNone : 0;
         const unsigned char* start = bytesOf(title);
-        // next_, found from an earlier title on, is the first place at or
-        // after this title's start unless it lies before that start.
+        // next_, found from an earlier title on, is the first candidate at
+        // or after this title's start unless it lies before that start.
         if (next_ == nullptr || next_ < start)
             next_ = needle->find(start, end_);
-        const auto place = static_cast<std::size_t>(next_ - start);
-        return place + needle->needle().size() <= title.size() ? place : kNone;
+        const auto offset = static_cast<std::size_t>(next_ - start);
+        return offset + needle->needle().size() <= title.size() ? offset : kNone;
     }
 
     /// A byte before which no title that comes after the title last asked
-    /// about can end and still hold the needle: the end of the place found
-    /// last, as no place lies between that title's start and that place.
+    /// about can end and still hold the needle: the end of the last
+    /// candidate, as no candidate lies between that title's start and it.
     /// Null when there is no such byte.
     const unsigned char* reach() const {
         return filter_.needle() && next_ != nullptr ? next_ + filter_.needle()->needle().size()
@@ -128,7 +127,7 @@ public:
 private:
     const KeywordFilter& filter_;
     const unsigned char* end_ = nullptr;
-    const unsigned char* next_ = nullptr; ///< a place found, or end_; null before a search
+    const unsigned char* next_ = nullptr; ///< a candidate, or end_; null before a search
 };
 
 /// The keywords of a search: the first, and the second when it is given.
@@ -192,49 +191,42 @@ public:
     bool wants(std::string_view title, bool asRead) override {
         if (!asRead)
             return keywords_.match(title, scratch_);
-        const std::size_t firstPlace = first_.placeIn(title);
-        const std::size_t secondPlace =
-            firstPlace != PlaceAhead::kNone && keywords_.both ? second_.placeIn(title) : 0;
-        // Where the keyword is rare, the titles up to the next place found
-        // ahead are passed over by the reader without asking; a title must
-        // hold both needles, so the later reach counts.
+        const std::size_t firstOffset = first_.offsetIn(title);
+        const std::size_t secondOffset =
+            firstOffset != NeedleAhead::kNone && keywords_.both ? second_.offsetIn(title) : 0;
+        // Where the keyword is rare, the titles up to the next candidate are
+        // skipped by the reader without asking; a title must hold both
+        // needles, so the later reach counts.
         const unsigned char* reach =
             std::max(first_.reach(), keywords_.both ? second_.reach() : nullptr, std::less<>{});
         passOverTitlesEndingBefore(reinterpret_cast<const char*>(reach));
-        return firstPlace != PlaceAhead::kNone && secondPlace != PlaceAhead::kNone &&
-               keywords_.first.matchesAt(title, firstPlace, scratch_) &&
-               (!keywords_.both || keywords_.second.matchesAt(title, secondPlace, scratch_));
+        return firstOffset != NeedleAhead::kNone && secondOffset != NeedleAhead::kNone &&
+               keywords_.first.matchesAt(title, firstOffset, scratch_) &&
+               (!keywords_.both || keywords_.second.matchesAt(title, secondOffset, scratch_));
     }
     void note(std::int32_t index) override { results_.add(index); }
 
 private:
     const Keywords& keywords_;
-    PlaceAhead first_;
-    PlaceAhead second_;
+    NeedleAhead first_;
+    NeedleAhead second_;
     ResultWriter& results_;
     std::string scratch_; // the lower-cased title, where one is needed
 };
 
 } // namespace
 
-bool Occurs(std::string_view keyword, std::string_view text) {
-    // Linear in the text, where string_view::find can take the text's
-    // length times the keyword's.
-    return !keyword.empty() &&
-           findSubstring(text.data(), text.size(), keyword.data(), keyword.size()) != nullptr;
-}
-
 void SelectByKeywords(LinkState& state, std::string_view first, std::string_view second) {
     const Keywords keywords(first, second);
     std::string scratch; // the lower-cased title, where one is needed
     ResultWriter results(state);
     const std::int32_t libraryCount = state.ListCount;
-    for (state.RecordCursor = 1; state.RecordCursor <= libraryCount; ++state.RecordCursor) {
-        const std::string_view title = state.LibraryTable[state.RecordCursor].Title;
+    for (std::int32_t record = 1; record <= libraryCount; ++record) {
+        const std::string_view title = state.LibraryTable[record].Title;
         if (keywords.match(title, scratch))
-            results.add(state.RecordCursor);
+            results.add(record);
     }
-    results.finish();
+    results.finish(); // RecordCursor 1, LabelCursor the next free index
 }
 
 void SearchLibrary(LinkState& state, std::string_view first, std::string_view second) {

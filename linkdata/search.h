@@ -6,10 +6,6 @@
 
 namespace vantorel {
 
-/// True when the bytes of `keyword` stand contiguously somewhere in `text`.
-/// An empty keyword occurs nowhere.
-bool Occurs(std::string_view keyword, std::string_view text);
-
 /// Writes the LibraryTable records 1..ListCount whose lower-cased title holds
 /// the lower-cased `first` keyword (and `second`, when that is not empty)
 /// into ResultTable from index 1, in library order. ListCount becomes the

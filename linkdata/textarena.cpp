@@ -7,8 +7,8 @@ namespace vantorel {
 
 TextArena::Chunk& TextArena::newChunk(std::size_t size) {
     // The first chunk begins in ordinary pages when its first file fits in
-    // them; past them, or from the start for a larger first file, large
-    // pages, where the first touch costs far less per byte.
+    // them; past them, or from the start for a larger first file, huge
+    // pages, where page faults cost far less per byte.
     constexpr std::size_t kChunkSize = PageReservation::kChunkSize;
     constexpr std::size_t kFirstChunkOrdinaryPart = PageReservation::kFirstChunkOrdinaryPart;
     const std::size_t ordinary =

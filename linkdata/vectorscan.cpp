@@ -88,7 +88,7 @@ const unsigned char* findPairBytes(const unsigned char* from, const unsigned cha
 
 const unsigned char* findPair(const unsigned char* from, const unsigned char* to,
                               const BytePair& pair) {
-    // The wide steps leave fewer than 32 places, which the narrow steps and
+    // The wide steps leave fewer than 32 offsets, which the narrow steps and
     // then single bytes take.
 #if defined(VANTOREL_WIDE_STEPS)
     if (wideSteps)

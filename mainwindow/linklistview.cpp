@@ -68,12 +68,11 @@ platform::TLabel* TForm1::newListLabel(std::string_view caption, int slot) {
 
 void TForm1::buildRow(int record) {
     const LinkRecord& entry = (*shownTable_)[record];
-    platform::TLabel* title = newListLabel(entry.Title, state_.LabelCursor);
+    platform::TLabel* title = newListLabel(entry.Title, 2 * record - 1);
     title->setFontColor(ListTextColor);
     title->show();
-    ++state_.LabelCursor;
 
-    platform::TLabel* address = newListLabel(entry.Address, state_.LabelCursor);
+    platform::TLabel* address = newListLabel(entry.Address, 2 * record);
     if (IsLink(address->Caption())) {
         address->setFontColor(ListLinkColor);
         address->OnClick = [this](platform::TLabel* sender) { btnClick(sender); };
@@ -90,22 +89,18 @@ void TForm1::buildRow(int record) {
     // Shown once it is complete, so that assistive technologies learn of a
     // link row as a link.
     address->show();
-    ++state_.LabelCursor;
     builtRecords_.insert(record);
 }
 
 void TForm1::buildRecords(int first, int last) {
-    // The view's loop: RecordCursor over the records, LabelCursor over the
-    // slots; both end one past the last record built.
-    state_.RecordCursor = first;
-    state_.LabelCursor = 2 * first - 1;
-    while (state_.RecordCursor <= last) {
-        if (builtRecords_.count(state_.RecordCursor))
-            state_.LabelCursor += 2;
-        else
-            buildRow(state_.RecordCursor);
-        ++state_.RecordCursor;
-    }
+    for (int record = first; record <= last; ++record)
+        if (!builtRecords_.count(record))
+            buildRow(record);
+    // RecordCursor and LabelCursor end one past the last record and slot
+    // walked, as the view's loop over the records leaves them.
+    const int end = std::max(first, last + 1);
+    state_.RecordCursor = end;
+    state_.LabelCursor = 2 * end - 1;
     updateScrollRange();
 }
 
@@ -201,13 +196,15 @@ void TForm1::ClearList() {
     // the window system would pass it on to whatever control comes next.
     if (listHasFocus())
         Edit1->setFocus();
-    // Frees exactly the labels that exist, in rising order of their slots.
+    // Frees exactly the labels that exist, in rising order of their slots;
+    // LabelCursor ends one past the last slot freed.
+    if (!builtRecords_.empty())
+        state_.LabelCursor = 2 * *builtRecords_.rbegin() + 1;
     for (const int record : builtRecords_) {
-        for (state_.LabelCursor = 2 * record - 1; state_.LabelCursor <= 2 * record;
-             ++state_.LabelCursor) {
-            auto& slot = LabelSlots[static_cast<size_t>(state_.LabelCursor)];
-            delete slot;
-            slot = nullptr;
+        for (const int slot : {2 * record - 1, 2 * record}) {
+            auto& label = LabelSlots[static_cast<size_t>(slot)];
+            delete label;
+            label = nullptr;
         }
     }
     builtRecords_.clear();

@@ -1,4 +1,4 @@
-// PageReservation on POSIX systems: mmap, with large pages through
+// PageReservation on POSIX systems: mmap, with huge pages through
 // transparent huge pages (MADV_HUGEPAGE).
 
 #include "linkdata/pagereservation.h"
@@ -23,7 +23,7 @@ std::uintptr_t roundUp(std::uintptr_t value, std::size_t step) {
 
 PageReservation::PageReservation(std::size_t size, std::size_t ordinaryPart) {
     assert(ordinaryPart % 4096 == 0 && size > ordinaryPart);
-    // The mapped size ends on a large-page boundary, and one large page more
+    // The mapped size ends on a huge-page boundary, and one huge page more
     // is reserved so that the block can be placed with its ordinary part
     // just below such a boundary; the slack is given back.
     size_ = ordinaryPart + roundUp(size - ordinaryPart, kLargePageSize);

@@ -1,7 +1,7 @@
 // PageReservation on Windows: VirtualAlloc, in ordinary pages only. Large
 // pages there need the "Lock pages in memory" privilege and are locked
 // resident, so the whole block is committed in ordinary pages, which the
-// system gives as zero-filled pages on their first touch: committed address
+// system gives as zero-filled pages at their first page fault: committed address
 // space costs page file quota, not memory, until it is written.
 
 #include "linkdata/pagereservation.h"

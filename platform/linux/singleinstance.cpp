@@ -63,9 +63,6 @@ SingleInstance::SingleInstance(StartDecision start, QObject* parent) : QObject(p
         serve(std::move(start));
 }
 
-SingleInstance::SingleInstance(const QString& programDir, QObject* parent)
-    : SingleInstance(decideStart(programDir.toStdString(), {}), parent) {}
-
 SingleInstance::~SingleInstance() {
     for (auto& connection : connections_)
         connection->notifier->setEnabled(false);
@@ -83,11 +80,6 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::listening() const {
     return listener_.valid() && listenerNotifier_ && listenerNotifier_->isEnabled();
-}
-
-QString SingleInstance::serverName(const QString& programDir) {
-    const PlaceLookup lookup = findInstancePlace(programDir.toStdString());
-    return lookup.place ? QString::fromStdString(lookup.place->socketPath) : QString();
 }
 
 void SingleInstance::serve(StartDecision start) {

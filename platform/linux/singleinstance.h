@@ -34,8 +34,6 @@ public:
     /// Serves later starts when `start` made this program the first of its
     /// folder; otherwise does nothing.
     explicit SingleInstance(StartDecision start, QObject* parent = nullptr);
-    /// Decides and serves in one step, passing no activation token.
-    explicit SingleInstance(const QString& programDir, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     /// True when a running program took the start over: this one should end.
@@ -44,9 +42,6 @@ public:
     bool listening() const;
     /// The connections being served now.
     int connectionCount() const { return static_cast<int>(connections_.size()); }
-
-    /// The socket's full path for `programDir`; empty when there is none.
-    static QString serverName(const QString& programDir);
 
 signals:
     /// A later start asked for the window, passing its activation token

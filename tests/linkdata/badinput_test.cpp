@@ -6,6 +6,7 @@
 #include "linkdata/linklistfile.h"
 #include "linkdata/search.h"
 
+#include "support/numberedlinks.h"
 #include "support/records.h"
 #include "support/tempfolder.h"
 
@@ -24,7 +25,7 @@ namespace vantorel {
 namespace {
 
 using namespace std::string_literals;
-using test::numberedRecords;
+using test::numberedLinks;
 using test::Records;
 using test::recordsOf;
 using test::Titles;
@@ -290,9 +291,9 @@ class LibraryLimit : public ::testing::TestWithParam<LimitCase> {};
 TEST_P(LibraryLimit, HoldsOneHundredThousandRecordsAndNamesTheFileThatOverflows) {
     const LimitCase& c = GetParam();
     test::TempFolder folder;
-    folder.write("vtwzk.txt", numberedRecords("l", c.libraryRecords));
+    folder.write("vtwzk.txt", numberedLinks("l", c.libraryRecords));
     folder.write("vtml.txt", "sub\\member\n");
-    folder.write("sub/member.txt", numberedRecords("m", c.memberRecords));
+    folder.write("sub/member.txt", numberedLinks("m", c.memberRecords));
     LinkState state;
     state.ProgramDir = folder.dir();
     state.ListCount = 9;
@@ -315,12 +316,12 @@ TEST_P(LibraryLimit, HoldsOneHundredThousandRecordsAndNamesTheFileThatOverflows)
     }
     // Whatever fitted is kept, in file order, up to the last entry.
     const int lastOfLibrary = std::min(c.libraryRecords, LinkTable::kLastIndex);
-    EXPECT_EQ(state.LibraryTable[lastOfLibrary].Title, "l" + std::to_string(lastOfLibrary));
+    EXPECT_EQ(state.LibraryTable[lastOfLibrary].Title, "l " + std::to_string(lastOfLibrary));
     if (c.memberRecords > 0) {
         const int lastOfMember = std::min(total, LinkTable::kLastIndex) - c.libraryRecords;
-        EXPECT_EQ(state.LibraryTable[c.libraryRecords + 1].Title, "m1");
+        EXPECT_EQ(state.LibraryTable[c.libraryRecords + 1].Title, "m 1");
         EXPECT_EQ(state.LibraryTable[LinkTable::kLastIndex].Title,
-                  "m" + std::to_string(lastOfMember));
+                  "m " + std::to_string(lastOfMember));
     }
 }
 

@@ -1,4 +1,4 @@
-// ByteSearch and the pair test under it: the places found against a plain
+// ByteSearch and the pair test under it: the offsets found against a plain
 // search, at every offset around the vector steps, with both widths; the
 // rare bytes chosen; and the switch to the linear search on a text built to
 // defeat the pair test.
@@ -18,8 +18,8 @@ const unsigned char* bytesOf(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
 
-/// The first place of `needle` in `text` at or after `from`, by the plain
-/// definition, with A-Z read as a-z when `foldCase`; text.size() when none.
+/// The first offset of `needle` in `text` at or after `from`, by a reference
+/// oracle, with A-Z read as a-z when `foldCase`; text.size() when none.
 std::size_t plainFind(std::string text, const std::string& needle, std::size_t from,
                       bool foldCase) {
     if (foldCase)
@@ -36,11 +36,11 @@ std::size_t found(const ByteSearch& search, const std::string& text, std::size_t
     return static_cast<std::size_t>(search.find(bytesOf(text) + from, end) - bytesOf(text));
 }
 
-// Each needle at every place of a text longer than two wide steps, with near
+// Each needle at every offset of a text longer than two wide steps, with near
 // misses (the pair's bytes without the rest) standing before it, and
 // searched from every start: the vector steps, their ends and the byte tail
 // all come into play.
-TEST(ByteSearch, FindsTheFirstPlaceAcrossTheVectorSteps) {
+TEST(ByteSearch, FindsTheFirstOffsetAcrossTheVectorSteps) {
     const struct {
         const char* needle;
         bool foldCase;
@@ -100,7 +100,7 @@ TEST(ByteSearch, TestsTheRarestBytesNotTheFirstAndLast) {
     }
 }
 
-// "aaa...ab" in a long run of "a"s passes the pair test at every place when
+// "aaa...ab" in a long run of "a"s passes the pair test at every offset when
 // the pair is two a's: the search must still find the needle, and where it
 // is absent it must end, past the budget of comparisons, in the linear
 // search; both results are checked against the plain search.

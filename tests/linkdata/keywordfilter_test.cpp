@@ -1,6 +1,6 @@
 // The keyword filter alone: whether a raw title's lower-case form holds a
 // keyword, where the code page 936 case rule makes raw bytes and lower-cased
-// bytes disagree. Each case is also held against the plain definition.
+// bytes disagree. Each case is also held against a reference oracle.
 
 #include "codepage/cp936.h"
 #include "linkdata/keywordfilter.h"
@@ -49,7 +49,7 @@ const FilterCase kCases[] = {
     {"a", "\x81\x41", false},
     {"A", "\x81\x41", false},
     {"a", "\x81\x61", true},
-    // A capital second byte first, then a place that counts further on.
+    // A capital second byte first, then a candidate that counts further on.
     {"a", "\x81\x41 A", true},
     // Two lead bytes make a character, and the A stands alone; after three
     // it is a second byte again.
@@ -105,7 +105,7 @@ TEST(KeywordFilter, MatchesAsTheLowerCasedTitleHoldsTheKeyword) {
 
 TEST(KeywordFilter, TitlesWithoutTheNeedleCannotMatch) {
     // Every title that matches holds the needle as it stands; the search
-    // passes over the others without a closer look.
+    // skips the others without a closer look.
     std::string scratch;
     for (const FilterCase& c : kCases) {
         const KeywordFilter filter(c.keyword);
@@ -118,7 +118,7 @@ TEST(KeywordFilter, TitlesWithoutTheNeedleCannotMatch) {
         EXPECT_TRUE(filter.matchesAt(c.title, static_cast<std::size_t>(place - begin), scratch))
             << shown(c.keyword) << " in " << shown(c.title);
         EXPECT_FALSE(filter.matchesAt(c.title, c.title.size(), scratch))
-            << "no place: " << shown(c.keyword) << " in " << shown(c.title);
+            << "no candidate: " << shown(c.keyword) << " in " << shown(c.title);
     }
 }
 

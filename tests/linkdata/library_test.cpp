@@ -75,7 +75,7 @@ TEST_F(Library, MemberFilesFollowTheLibraryInCatalogOrder) {
     folder.write("vtml.txt",
                  " b \nmissing\n-a\nb\nnotes.txt\nsub\\deep\nsub/deep\nafolder\nb.txt/x\n");
     folder.write("b.txt", "B\nb\n");
-    std::filesystem::create_directory(folder.path("afolder.txt")); // passed over, as missing
+    std::filesystem::create_directory(folder.path("afolder.txt")); // skipped, as missing
     folder.write("-a.txt", "A\na\n");
     folder.write("notes.txt.txt", "N\nn\n");
     folder.write("sub/deep.txt", "D\nd\n");
@@ -84,6 +84,7 @@ TEST_F(Library, MemberFilesFollowTheLibraryInCatalogOrder) {
               (std::vector<std::string>{"L1", "L2", "B", "A", "B", "N", "D", "D"}));
     EXPECT_EQ(state.RecordCursor, 1);
     EXPECT_EQ(state.ListShown, 1);
+    EXPECT_EQ(state.LabelCursor, 10); // one past the last of the 9 catalog names
 }
 
 TEST_F(Library, ChineseCatalogNamesFindTheirFiles) {
@@ -141,6 +142,7 @@ TEST_F(Library, EmptyLibraryGivesNothingShown) {
     EXPECT_EQ(state.ListCount, 0);
     EXPECT_EQ(state.ListShown, 0);
     EXPECT_EQ(state.RecordCursor, 1);
+    EXPECT_EQ(state.LabelCursor, 1); // no catalog name to walk
 }
 
 TEST_F(Library, MissingLibraryFileRaisesAfterTheCatalogWasRead) {
@@ -163,7 +165,7 @@ TEST_F(Library, MissingLibraryFileRaisesAfterTheCatalogWasRead) {
 // (Not on Windows, which has no UNIX sockets in its file system.)
 TEST_F(Library, UnreadableMemberFileStopsTheLoadKeepingEarlierRecords) {
     folder.write("vtwzk.txt", "L\nl\n");
-    folder.write("vtml.txt", "m\n");
+    folder.write("vtml.txt", "m\nafter\n");
     // A socket exists as a file but cannot be opened for reading (even by root).
     const int listener = test::bindUnixSocket(folder.path("m.txt"));
     ASSERT_GE(listener, 0);
@@ -178,6 +180,7 @@ TEST_F(Library, UnreadableMemberFileStopsTheLoadKeepingEarlierRecords) {
         EXPECT_STREQ(error.what(), "I/O error 100");
     }
     ::close(listener);
+    EXPECT_EQ(state.LabelCursor, 1); // the catalog name whose file failed
     EXPECT_EQ(state.LibraryTable[1].Title, "L");
     EXPECT_EQ(state.ListCount, 9);
     EXPECT_EQ(state.ListShown, 0);
@@ -192,6 +195,7 @@ TEST_F(Library, TooManyCatalogNamesIsAnError) {
     state.CatalogCount = 2;
     EXPECT_THROW(LoadCatalog(state), LoadError);
     EXPECT_EQ(state.CatalogCount, 2);
+    EXPECT_EQ(state.LabelCursor, LinkTable::kLastIndex); // the names stored before the error
 }
 
 } // namespace

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CtrlZAt20", k16 + "yyyy\x1Az" + k47 + "\n" + k16 + "\n", {k16 + "yyyy", k16}},
         LineCase{"LoneCrAt47", k47 + "\ry" + k16 + "\n", {k47 + "y" + k16}},
         LineCase{"CtrlZAt64", k64 + "\x1Az" + k16 + "\n" + k16 + "\n", {k64, k16}},
-        // And on either side of 4 KiB, whose marks are found in one go.
+        // And on either side of 4 KiB, whose newline bitmap is built in one go.
         LineCase{"CrLfAt4095", k4095 + "\r\n" + k16 + "\n", {k4095, k16}},
         LineCase{"LoneCrAt4096", k4095 + "y\rz\n", {k4095 + "yz"}},
         LineCase{"LastLineEndsAt8193", k4095 + "\n" + k4095 + "\n" + "ab", {k4095, k4095, "ab"}}),
@@ -98,7 +98,7 @@ TEST(DataFile, ReadsLongLinesWhole) {
 }
 
 TEST(DataFile, CrAtTheEndIsNotJoinedToTheNextFilesLf) {
-    // The first file fills a whole batch of line marks (64 blocks of 64
+    // The first file fills a whole batch of the newline bitmap (64 blocks of 64
     // bytes) and ends in a CR; the byte after it, where the splitter may
     // load, is the next file's LF.
     test::TempFolder folder;

@@ -1,6 +1,7 @@
 #include "linkdata/ioerror.h"
 #include "linkdata/linklistfile.h"
 
+#include "support/numberedlinks.h"
 #include "support/records.h"
 #include "support/tempfolder.h"
 
@@ -12,7 +13,7 @@
 namespace vantorel {
 namespace {
 
-using test::numberedRecords;
+using test::numberedLinks;
 using test::Records;
 using test::recordsOf;
 
@@ -81,10 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadHomeList, ShortLoadAfterLongOneKeepsOldRecordsBeyondTheCount) {
     test::TempFolder folder;
-    std::string many;
-    for (int i = 1; i <= 500; ++i)
-        many += "T" + std::to_string(i) + "\nhttp://" + std::to_string(i) + "\n";
-    folder.write("vtsy.txt", many);
+    folder.write("vtsy.txt", numberedLinks("T", 500));
     LinkState state;
     state.ProgramDir = folder.dir();
     LoadHomeList(state, state.LibraryTable);
@@ -95,8 +93,8 @@ TEST(LoadHomeList, ShortLoadAfterLongOneKeepsOldRecordsBeyondTheCount) {
 
     EXPECT_EQ(state.ListCount, 3);
     EXPECT_EQ(state.LibraryTable[3].Title, "C");
-    EXPECT_EQ(state.LibraryTable[4].Title, "T4");
-    EXPECT_EQ(state.LibraryTable[500].Address, "http://500");
+    EXPECT_EQ(state.LibraryTable[4].Title, "T 4");
+    EXPECT_EQ(state.LibraryTable[500].Address, "http://T/500");
 }
 
 TEST(LoadHomeList, MissingFileRaisesFileNotFoundAndLeavesCounters) {
@@ -142,17 +140,17 @@ TEST(ReadLinkListFile, ContinuesFromTheRecordCursor) {
 
 TEST(ReadLinkListFile, TableHoldsExactlyOneHundredThousandRecords) {
     test::TempFolder folder;
-    folder.write("vtsy.txt", numberedRecords("t", 100000) + "\n-\n");
+    folder.write("vtsy.txt", numberedLinks("t", 100000) + "\n-\n");
     LinkState state;
     state.ProgramDir = folder.dir();
     LoadHomeList(state, state.HomeTable);
     EXPECT_EQ(state.ListCount, 100000);
-    EXPECT_EQ(state.HomeTable[100000].Address, "http://x/100000");
+    EXPECT_EQ(state.HomeTable[100000].Address, "http://t/100000");
 }
 
 TEST(ReadLinkListFile, OneRecordTooManyIsAnErrorThatKeepsWhatWasRead) {
     test::TempFolder folder;
-    folder.write("vtsy.txt", numberedRecords("t", 100001));
+    folder.write("vtsy.txt", numberedLinks("t", 100001));
     LinkState state;
     state.ProgramDir = folder.dir();
     try {
@@ -161,7 +159,7 @@ TEST(ReadLinkListFile, OneRecordTooManyIsAnErrorThatKeepsWhatWasRead) {
     } catch (const LoadError& error) {
         EXPECT_STREQ(error.what(), "Too many links in vtsy.txt (at most 100000)");
     }
-    EXPECT_EQ(state.HomeTable[100000].Title, "t100000");
+    EXPECT_EQ(state.HomeTable[100000].Title, "t 100000");
     EXPECT_EQ(state.ListCount, 0);
     EXPECT_EQ(state.ListShown, 0);
 }

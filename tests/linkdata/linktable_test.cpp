@@ -3,6 +3,7 @@
 
 #include "support/arenatext.h"
 #include "support/systemmemory.h"
+#include "support/tablecheck.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ namespace {
 void setRecord(LinkTable& table, int index, const std::string& title, const std::string& address) {
     table.set(index, &LinkRecord::Title, title);
     table.set(index, &LinkRecord::Address, address);
+    EXPECT_TRUE(test::sound(table));
 }
 
 TEST(LinkTable, UntouchedTablesCostNoResidentMemory) {
@@ -30,7 +32,7 @@ TEST(LinkTable, UntouchedTablesCostNoResidentMemory) {
 
 TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
     LinkTable table;
-    // Entries below about 455 lie in ordinary pages, the rest in large ones;
+    // Entries below about 455 lie in ordinary pages, the rest in huge ones;
     // entry 455 straddles the two.
     const int indexes[] = {1, 454, 455, 456, 50000, LinkTable::kLastIndex};
     for (const int index : indexes)
@@ -40,6 +42,7 @@ TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
         EXPECT_EQ(table[index].Address, "a" + std::to_string(index));
         EXPECT_TRUE(table[index].Spare.empty());
     }
+    EXPECT_TRUE(test::sound(table));
     EXPECT_EQ(table[2].Title, "");
     EXPECT_EQ(table[99999].Address, "");
     EXPECT_EQ(table[-1].Title, "");
@@ -48,8 +51,10 @@ TEST(LinkTable, EntriesHoldWhatWasWrittenAcrossTheWholeTable) {
 
 TEST(LinkTable, EntriesNeverWrittenReadAsEmpty) {
     LinkTable table;
+    EXPECT_TRUE(test::sound(table));
     EXPECT_EQ(table[1].Title, "");
     table.set(3, &LinkRecord::Title, "x");
+    EXPECT_TRUE(test::sound(table));
     EXPECT_EQ(table[3].Title, "x");
     EXPECT_EQ(table[3].Address, "");
     EXPECT_EQ(table[4].Title, "");
@@ -76,6 +81,7 @@ TEST(LinkTable, RewrittenTextsKeepTheirOwnBytes) {
         for (int index = 1; index < static_cast<int>(expected.size()); ++index)
             ASSERT_EQ(table[index].Title, expected[static_cast<std::size_t>(index)])
                 << "pass " << pass << " entry " << index;
+        ASSERT_TRUE(test::sound(table)) << "pass " << pass;
     }
 }
 
@@ -95,12 +101,25 @@ TEST(LinkTable, TextsCanBeSetFromTextsOfTheSameOrAnotherTable) {
     other.set(2, &LinkRecord::Address, table[1].Title); // from another table
     EXPECT_EQ(other[2].Address, "http://a");
     EXPECT_EQ(other[1].Address, "http://b");
+    EXPECT_TRUE(test::sound(table));
+    EXPECT_TRUE(test::sound(other));
 }
 
 /// Binds `title` as entry `index`'s title, read into `table`'s arena.
 void loadTitle(LinkTable& table, int index, std::string_view title) {
-    LinkTable::Fill fill(table);
-    fill.bind(index, &LinkRecord::Title, test::copyIntoArena(fill.arena(), title));
+    {
+        LinkTable::Fill fill(table);
+        fill.bind(index, &LinkRecord::Title, test::copyIntoArena(fill.arena(), title));
+        EXPECT_TRUE(test::sound(table)); // while the load runs, too
+    }
+    EXPECT_TRUE(test::sound(table));
+}
+
+/// Shares entry `from` of `lender` as entry `index` of `results`.
+void shareTitle(LinkTable& results, int index, LinkTable& lender, int from) {
+    results.share(index, &LinkRecord::Title, lender, lender[from].Title);
+    EXPECT_TRUE(test::sound(results));
+    EXPECT_TRUE(test::sound(lender));
 }
 
 // A table that shares another's texts keeps them when that table moves on
@@ -111,14 +130,17 @@ TEST(LinkTable, SharedTextsOutliveTheirLender) {
     LinkTable results;
     loadTitle(*first, 1, "first lender");
     loadTitle(*second, 1, "second lender");
-    results.share(1, &LinkRecord::Title, *first, (*first)[1].Title);
+    shareTitle(results, 1, *first, 1);
     EXPECT_EQ(results[1].Title.data(), (*first)[1].Title.data()); // a view, not a copy
-    results.share(2, &LinkRecord::Title, *second, (*second)[1].Title);
+    shareTitle(results, 2, *second, 1);
+    EXPECT_TRUE(test::sound(*first)); // no borrower any more
     loadTitle(*first, 1, "reused");
     loadTitle(*first, 1, "reused again");
     first.reset();
-    results.share(3, &LinkRecord::Title, *second, (*second)[1].Title);
+    EXPECT_TRUE(test::sound(results));
+    shareTitle(results, 3, *second, 1);
     second.reset();
+    EXPECT_TRUE(test::sound(results));
     EXPECT_EQ(results[1].Title, "first lender");
     EXPECT_EQ(results[2].Title, "second lender");
     EXPECT_EQ(results[3].Title, "second lender");
@@ -131,14 +153,18 @@ TEST(LinkTable, SharedTextsAreViewsUntilTheLenderLoadsAgain) {
     LinkTable lender;
     LinkTable results;
     loadTitle(lender, 1, "shared");
-    results.share(1, &LinkRecord::Title, lender, lender[1].Title);
+    shareTitle(results, 1, lender, 1);
     const char* viewed = lender[1].Title.data();
     EXPECT_EQ(results[1].Title.data(), viewed);
     {
         LinkTable::Fill fill(lender);
         fill.bind(1, &LinkRecord::Title, test::copyIntoArena(fill.arena(), "next load"));
         EXPECT_EQ(results[1].Title.data(), viewed);
+        EXPECT_TRUE(test::sound(results));
+        EXPECT_TRUE(test::sound(lender));
     }
+    EXPECT_TRUE(test::sound(results));
+    EXPECT_TRUE(test::sound(lender));
     EXPECT_NE(results[1].Title.data(), viewed);
     EXPECT_EQ(results[1].Title, "shared");
 }
@@ -152,6 +178,7 @@ TEST(LinkTable, TextsLongerThanTheStoreHoldsAreRefused) {
     table.set(1, &LinkRecord::Title, "kept");
     EXPECT_THROW(table.set(1, &LinkRecord::Title, {bytes.data(), size}), std::length_error);
     EXPECT_EQ(table[1].Title, "kept");
+    EXPECT_TRUE(test::sound(table));
 }
 
 // A table refilled with the same texts reuses the memory it has, which the
@@ -173,6 +200,27 @@ TEST(LinkTable, RefillingWithTheSameTextsTakesNoNewMemory) {
     for (int round = 0; round < 5; ++round)
         fill();
     EXPECT_LT(test::residentBytes() - before, 256 * 1024);
+    EXPECT_TRUE(test::sound(table));
+}
+
+// The check itself: a text bound to bytes outside the table's arena (which
+// Fill::bind asserts against in debug builds) is reported.
+TEST(LinkTable, CheckInvariantsReportsATextViewingForeignBytes) {
+#ifndef NDEBUG
+    GTEST_SKIP() << "Fill::bind asserts on foreign bytes in this build";
+#else
+    const std::string foreign = "bytes the table does not keep";
+    LinkTable table;
+    {
+        LinkTable::Fill fill(table);
+        fill.arena();
+        fill.bind(1, &LinkRecord::Title, foreign);
+    }
+    const ::testing::AssertionResult result = test::sound(table);
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find("no one keeps"), std::string::npos)
+        << result.message();
+#endif
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The selection held against the plain definition, computed here on its own:
+// The selection held against a reference oracle, computed here on its own:
 // a title is selected when its lower-cased bytes (cp936::lowerCase) hold the
 // lower-cased keyword, and the second one when it is given. Nothing of the
 // search's own filters or look-ahead is used, so a fault there shows.
@@ -114,10 +114,10 @@ std::string fileOf(std::mt19937& random, const std::vector<Record>& records, std
 
 // A library file and three member files, each beginning with a skip line of
 // another length, so that the edges of the vector steps (16 and 32 bytes),
-// of the blocks and batches of line marks (64 bytes, 4 KiB) and each file's
-// end fall at other places of the records; every keyword and pair of
+// of the blocks and batches of the newline bitmap (64 bytes, 4 KiB) and each
+// file's end fall at other offsets of the records; every keyword and pair of
 // keywords, searched both ways, with each vector width.
-TEST(SearchReference, SelectsWhatThePlainDefinitionSelects) {
+TEST(SearchReference, SelectsWhatTheReferenceOracleSelects) {
     std::mt19937 random(12);
     test::TempFolder folder;
     std::vector<Record> library;
@@ -160,10 +160,11 @@ TEST(SearchReference, SelectsWhatThePlainDefinitionSelects) {
 }
 
 // Files of random pieces with lone CRs (a line compacted in place, tested
-// apart from the look-ahead), Ctrl-Zs (the rest of a file passed over), skip
-// lines and letters of both cases, over many batches of line marks. The
-// plain definition is applied to the records that loading the library reads.
-TEST(SearchReference, SelectsAsThePlainDefinitionInRandomBytes) {
+// apart from the look-ahead), Ctrl-Zs (the rest of a file skipped), skip
+// lines and letters of both cases, over many batches of the newline bitmap.
+// The reference oracle is applied to the records that loading the library
+// reads.
+TEST(SearchReference, SelectsAsTheReferenceOracleInRandomBytes) {
     const std::vector<std::string> pieces = {
         "a",        "b", "A", "B",    "ab", "Ab", "\xA3\xC1", "\xA3\xE1",
         "\xD0\xC2", " ", "-", "\r\n", "\n", "\r", "\xC1",     "\xA3"};

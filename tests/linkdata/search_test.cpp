@@ -87,7 +87,7 @@ TEST_F(Select, KeywordTable) {
 
 TEST_F(Select, EmptyKeywordOccursNowhere) {
     EXPECT_EQ(select(""), Titles{});
-    EXPECT_FALSE(Occurs("", "abc"));
+    EXPECT_EQ(select("", "qt"), Titles{});
 }
 
 TEST_F(Select, OldResultsBeyondTheCountStay) {
@@ -163,7 +163,8 @@ TEST(SelectRawTitles, AgreeWithLowerCasedTitles) {
 // SearchLibrary looks for a keyword through the file's bytes ahead of the
 // titles; what it finds in addresses, skip lines or across a line end must
 // not select a title, and titles put together from pieces, or standing
-// across the end of the first batch of line marks, are tested all the same.
+// across the end of the first batch of the newline bitmap, are tested all
+// the same.
 TEST(SearchLibrary, SelectsOnlyTitlesHoldingTheKeywords) {
     const std::string news = "\xD0\xC2\xCE\xC5";
     std::string text = "quokka one\r\nhttp://quokka\r\n"
@@ -173,8 +174,8 @@ TEST(SearchLibrary, SelectsOnlyTitlesHoldingTheKeywords) {
                        "QUOKKA\rtwo\r\nhttp://b\r\n"
                        "x quok\r\nka://";
     text += news + "\r\n";
-    // A skip line up to 5 bytes before the end of the first batch of line
-    // marks (64 blocks of 64 bytes), so that the next title runs across it.
+    // A skip line up to 5 bytes before the end of the first batch of the
+    // newline bitmap (64 blocks of 64 bytes), so that the next title runs across it.
     text += "-" + std::string(64 * 64 - 5 - text.size() - 3, 'y') + "\r\n";
     text += "big quokka\r\nhttp://e\r\n"
             "after quokka\r\nhttp://f\r\n";

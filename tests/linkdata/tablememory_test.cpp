@@ -7,23 +7,18 @@
 #include "linkdata/linklistfile.h"
 #include "linkdata/search.h"
 
+#include "support/numberedlinks.h"
+#include "support/tablecheck.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace vantorel {
 namespace {
-
-std::string numbered(const std::string& prefix, int from, int to) {
-    std::string bytes;
-    for (int i = from; i <= to; ++i)
-        bytes +=
-            prefix + std::to_string(i) + "\n" + prefix + "-address-" + std::to_string(i) + "\n";
-    return bytes;
-}
 
 /// Bytes of the distinct texts of `table` that are not empty: what it must
 /// keep, at the least. Texts that view the same bytes count once.
@@ -54,6 +49,12 @@ protected:
     void loadHome(const std::string& bytes) {
         folder.write("vtsy.txt", bytes);
         LoadHomeList(state, state.LibraryTable);
+        EXPECT_TRUE(test::sound(state));
+    }
+
+    void search(std::string_view first) {
+        SearchLibrary(state, first, "");
+        EXPECT_TRUE(test::sound(state));
     }
 
     test::TempFolder folder;
@@ -63,15 +64,15 @@ protected:
 // Loads of 3, 1, 2 and 1 records: the arenas take turns, and records above
 // each count keep the texts of the load that wrote them, however often the
 // bytes under them were reused since. A cut-off record keeps the last line
-// read into it: "cut", and in the last load the empty line after "d1".
+// read into it: "cut", and in the last load the empty line after "d 1".
 TEST_F(TableMemory, RecordsAboveTheCountSurviveTheReuseOfTheirBytes) {
-    loadHome(numbered("a", 1, 3));
-    loadHome(numbered("b", 1, 1));
-    loadHome(numbered("c", 1, 2) + "cut");
-    loadHome(numbered("d", 1, 1) + "\r\n");
+    loadHome(test::numberedLinks("a", 3));
+    loadHome(test::numberedLinks("b", 1));
+    loadHome(test::numberedLinks("c", 2) + "cut");
+    loadHome(test::numberedLinks("d", 1) + "\r\n");
     EXPECT_EQ(state.ListCount, 1);
     const std::pair<std::string, std::string> expected[] = {
-        {"d1", "d-address-1"}, {"", "c-address-2"}, {"cut", "a-address-3"}};
+        {"d 1", "http://d/1"}, {"", "http://c/2"}, {"cut", "http://a/3"}};
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(state.LibraryTable[i].Title, expected[i - 1].first) << i;
         EXPECT_EQ(state.LibraryTable[i].Address, expected[i - 1].second) << i;
@@ -81,27 +82,27 @@ TEST_F(TableMemory, RecordsAboveTheCountSurviveTheReuseOfTheirBytes) {
 // The window shows ResultTable after a home reload into LibraryTable only
 // after a new search, but its records must never view reused bytes.
 TEST_F(TableMemory, ResultsOutliveTheLibraryLoadsAfterThem) {
-    folder.write("vtwzk.txt", numbered("lib", 1, 50));
-    SearchLibrary(state, "LIB4", "");
-    ASSERT_EQ(state.ListCount, 11); // lib4, lib40..lib49
+    folder.write("vtwzk.txt", test::numberedLinks("lib", 50));
+    search("LIB 4");
+    ASSERT_EQ(state.ListCount, 11); // lib 4, lib 40..lib 49
     for (int round = 0; round < 3; ++round)
-        loadHome(numbered("x", 1, 60));
-    EXPECT_EQ(state.ResultTable[1].Title, "lib4");
-    EXPECT_EQ(state.ResultTable[11].Address, "lib-address-49");
+        loadHome(test::numberedLinks("x", 60));
+    EXPECT_EQ(state.ResultTable[1].Title, "lib 4");
+    EXPECT_EQ(state.ResultTable[11].Address, "http://lib/49");
 }
 
 // Results view the library's bytes until a load is about to reuse them:
 // records of an earlier, longer selection above the count included.
 TEST_F(TableMemory, ResultsAboveTheCountOutliveTheLibraryLoadsToo) {
-    folder.write("vtwzk.txt", numbered("lib", 1, 50));
-    SearchLibrary(state, "LIB4", "");
-    SearchLibrary(state, "lib5", "");
-    ASSERT_EQ(state.ListCount, 2); // lib5, lib50
+    folder.write("vtwzk.txt", test::numberedLinks("lib", 50));
+    search("LIB 4");
+    search("lib 5");
+    ASSERT_EQ(state.ListCount, 2); // lib 5, lib 50
     for (int round = 0; round < 3; ++round)
-        loadHome(numbered("x", 1, 60));
-    EXPECT_EQ(state.ResultTable[2].Title, "lib50");
-    EXPECT_EQ(state.ResultTable[3].Title, "lib41");
-    EXPECT_EQ(state.ResultTable[11].Address, "lib-address-49");
+        loadHome(test::numberedLinks("x", 60));
+    EXPECT_EQ(state.ResultTable[2].Title, "lib 50");
+    EXPECT_EQ(state.ResultTable[3].Title, "lib 41");
+    EXPECT_EQ(state.ResultTable[11].Address, "http://lib/49");
 }
 
 // A library text set one by one (the about entry) is copied into the
@@ -112,8 +113,10 @@ TEST_F(TableMemory, ResultsOfTextsSetOneByOneAreCopies) {
     state.ListCount = 1;
     SelectByKeywords(state, "ABOUT", "");
     ASSERT_EQ(state.ListCount, 1);
+    EXPECT_TRUE(test::sound(state));
     state.LibraryTable.set(1, &LinkRecord::Title, std::string(300, 'z'));
     state.LibraryTable.set(1, &LinkRecord::Title, "a");
+    EXPECT_TRUE(test::sound(state));
     EXPECT_EQ(state.ResultTable[1].Title, "about this program");
     EXPECT_EQ(state.ResultTable[1].Address, "https://example.org/");
 }
@@ -122,10 +125,10 @@ TEST_F(TableMemory, ResultsOfTextsSetOneByOneAreCopies) {
 // not keep the memory of a large one copied beside it and overwritten since.
 TEST_F(TableMemory, ASmallSurvivingCopyKeepsNoLargeTextAlive) {
     loadHome("t1\n" + std::string(3 * kMiB, 'x') + "\nt2\na2\nt3\na3\n");
-    loadHome(numbered("s", 1, 1)); // records 2 and 3 are copied out
-    loadHome(numbered("s", 1, 2)); // record 2 is overwritten
+    loadHome(test::numberedLinks("s", 1)); // records 2 and 3 are copied out
+    loadHome(test::numberedLinks("s", 2)); // record 2 is overwritten
     for (int round = 0; round < 3; ++round)
-        loadHome(numbered("s", 1, 1));
+        loadHome(test::numberedLinks("s", 1));
     EXPECT_EQ(state.LibraryTable[3].Title, "t3");
     EXPECT_LE(state.LibraryTable.heldBytes(),
               kHeldFactor * liveBytes(state.LibraryTable) + kHeldSlack);
@@ -139,6 +142,7 @@ TEST_F(TableMemory, GrowingTextsSetOneByOneKeepLittleMore) {
     for (std::size_t mib = 1; mib <= 5; ++mib) {
         table.set(2, &LinkRecord::Title, std::string(mib * kMiB, 'y'));
         EXPECT_LE(table.heldBytes(), kHeldFactor * liveBytes(table) + kHeldSlack) << mib;
+        EXPECT_TRUE(test::sound(table)) << mib;
     }
     table.set(2, &LinkRecord::Title, "small");
     EXPECT_LE(table.heldBytes(), kHeldFactor * liveBytes(table) + kHeldSlack);
@@ -155,16 +159,17 @@ TEST_F(TableMemory, RandomLoadsAndSearchesKeepHeldMemoryNearTheLiveTexts) {
         const std::string padding(std::uniform_int_distribution<std::size_t>(0, 3000)(random), 'p');
         switch (random() % 3) {
         case 0:
-            folder.write("vtwzk.txt", numbered("lib" + padding, 1, records));
+            folder.write("vtwzk.txt", test::numberedLinks("lib" + padding, records));
             SearchLibrary(state, "LIB", std::to_string(random() % 10));
             break;
         case 1:
-            loadHome(numbered("home" + padding, 1, records));
+            loadHome(test::numberedLinks("home" + padding, records));
             break;
         default:
             state.ResultTable.set(std::uniform_int_distribution<int>(1, 500)(random),
                                   &LinkRecord::Address, padding);
         }
+        ASSERT_TRUE(test::sound(state)) << "step " << step;
         for (const LinkTable* table : {&state.LibraryTable, &state.ResultTable})
             ASSERT_LE(table->heldBytes(), kHeldFactor * liveBytes(*table) + kHeldSlack)
                 << "step " << step << (table == &state.ResultTable ? ", results" : ", library");
@@ -177,15 +182,15 @@ TEST_F(TableMemory, AnUnusuallyLargeLoadGivesItsMemoryBack) {
     ASSERT_EQ(state.LibraryTable[1].Address.size(), large);
     EXPECT_GT(state.LibraryTable.heldBytes(), large);
 
-    loadHome(numbered("s", 1, 10));
-    loadHome(numbered("s", 1, 10));
-    EXPECT_EQ(state.LibraryTable[10].Title, "s10");
+    loadHome(test::numberedLinks("s", 10));
+    loadHome(test::numberedLinks("s", 10));
+    EXPECT_EQ(state.LibraryTable[10].Title, "s 10");
     EXPECT_LT(state.LibraryTable.heldBytes(), 4u * 1024 * 1024);
 
     // The same small load again and again keeps its memory.
     const std::size_t held = state.LibraryTable.heldBytes();
     for (int round = 0; round < 5; ++round)
-        loadHome(numbered("s", 1, 10));
+        loadHome(test::numberedLinks("s", 10));
     EXPECT_LE(state.LibraryTable.heldBytes(), held);
 }
 

@@ -55,8 +55,8 @@ const Records kLinksRead = {{"新闻 Video 首页", "http://news.example/"},
                             {"Plain Latin", "http://latin.example/体育"}};
 
 /// The same list behind so many records that the file runs over a hundred
-/// batches of line marks (4 KiB each) and the look-ahead of a search finds
-/// its places far from the title it stands at.
+/// batches of the newline bitmap (4 KiB each) and the look-ahead of a search
+/// finds its candidates far from the title it stands at.
 std::string longLinks() {
     std::string text;
     for (int i = 0; i < 12000; ++i)
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(SavedAsUtf8, SameRecordsAndResultsAsCodePage936) {
     const std::pair<const char*, std::string> texts[] = {
-        {"short", kLinks}, {"over many batches of line marks", longLinks()}};
+        {"short", kLinks}, {"over many batches of the newline bitmap", longLinks()}};
     const std::string keywords[] = {"新闻", "video", "ａｂｃ", "体育", "Latin", "长标题 11999"};
     for (const auto& [length, text] : texts) {
         Records firstRead;

@@ -74,10 +74,8 @@ void ErrorBoxTest::atStartTheBoxStandsAlone() {
 void ErrorBoxTest::inTheRunningWindowTheBoxIsCentredOnIt() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", "");
-    TForm1& form = fixture.create();
-    widgetOf(form).setGeometry(100, 80, 900, 600);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown(QRect(100, 80, 900, 600)));
+    TForm1& form = *fixture.form;
 
     std::filesystem::remove(fixture.folder.path("vtsy.txt"));
     BoxWatcher watcher;

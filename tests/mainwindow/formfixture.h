@@ -11,11 +11,13 @@
 #include "platform/linux/widgetof.h"
 #include "platform/shell.h"
 #include "platform/trayicon.h"
+#include "support/numberedlinks.h"
 #include "support/tempfolder.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -116,6 +118,18 @@ public:
         return *form;
     }
 
+    /// Creates the window as create() does, places it at `geometry` when
+    /// that is given, shows it and waits until the window system has exposed
+    /// it; false when it never was. Use as QVERIFY(fixture.createShown()),
+    /// then *fixture.form.
+    [[nodiscard]] bool createShown(const QRect& geometry = {}) {
+        create();
+        if (geometry.isValid())
+            platform::widgetOf(*form).setGeometry(geometry);
+        form->show();
+        return QTest::qWaitForWindowExposed(&platform::widgetOf(*form));
+    }
+
     /// The widgets of the list labels shown, in slot order.
     std::vector<platform::LabelWidget*> listLabels() const {
         std::vector<platform::LabelWidget*> labels;
@@ -140,14 +154,5 @@ public:
     std::unique_ptr<LinkState> state;
     std::unique_ptr<TForm1> form;
 };
-
-/// Link list file text of `count` records "<prefix> i" / "http://<prefix>/i".
-inline std::string numberedLinks(const std::string& prefix, int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += prefix + " " + std::to_string(i) + "\nhttp://" + prefix + "/" + std::to_string(i) +
-                "\n";
-    return text;
-}
 
 } // namespace vantorel::test

@@ -70,9 +70,7 @@ void InputCommandsTest::init() {
     fixture = std::make_unique<test::FormFixture>();
     fixture->write("vtsy.txt", "Home\nhttp://home/\n");
     fixture->write("vtwzk.txt", kLibrary);
-    fixture->create();
-    form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form())));
+    QVERIFY(fixture->createShown());
     // Reloads read the file anew: change it after start-up.
     fixture->write("vtsy.txt", "Home again\nhttp://home2/\n");
 }

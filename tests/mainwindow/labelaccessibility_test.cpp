@@ -73,9 +73,8 @@ void LabelAccessibilityTest::labelsReadAsDrawn() {
     const std::string record =
         address ? "T\n" + caption.toStdString() + "\n" : caption.toStdString() + "\nplain\n";
     fixture.write("vtsy.txt", record);
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
 
     platform::LabelWidget* label = fixture.listLabels()[address ? 1 : 0];
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(label);
@@ -108,9 +107,8 @@ void LabelAccessibilityTest::labelsReadAsDrawn() {
 void LabelAccessibilityTest::pressOnALinkDoesWhatAClickDoes() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", "Search\nhttp://q.example/?a=1&b=2\nPlain\nnot a link\n");
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     const auto labels = fixture.listLabels();
 
     // A press on a title or a non-link address does nothing.
@@ -154,9 +152,8 @@ void LabelAccessibilityTest::focusStatesFollowTheKeyboard() {
 void LabelAccessibilityTest::freedRowsLeaveTheTree() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", test::numberedLinks("r", 3));
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
 
     QAccessibleInterface* client = QAccessible::queryAccessibleInterface(&clientAreaOf(form));
     const auto rowsInTree = [client] {
@@ -181,9 +178,8 @@ void LabelAccessibilityTest::freedRowsLeaveTheTree() {
 void LabelAccessibilityTest::boxesSayWhatTheyAreFor() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", "");
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     QAccessibleInterface* edit1 = QAccessible::queryAccessibleInterface(&widgetOf(*form.Edit1));
     QAccessibleInterface* edit2 = QAccessible::queryAccessibleInterface(&widgetOf(*form.Edit2));
     QCOMPARE(edit1->role(), QAccessible::EditableText);
@@ -224,9 +220,8 @@ void LabelAccessibilityTest::rowsSayTheirPlaceAndListsTheirLength() {
         home += "T" + std::to_string(i) + (i == 3 ? "\nplain\n" : "\nhttp://r/\n");
     fixture.write("vtsy.txt", home);
     fixture.write("vtwzk.txt", test::numberedLinks("kw", 12) + "other\nhttp://o/\n");
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
 
     // A link row's description: its record's place and the list's length.
     const auto labels = fixture.listLabels();

@@ -114,12 +114,15 @@ void LinkListViewTest::clearFreesEveryLabelBuilt() {
     TForm1& form = fixture.create();
     for (int cycle = 0; cycle < 3; ++cycle) {
         QCOMPARE(int(fixture.listLabels().size()), 20);
+        fixture.state->LabelCursor = -1;
         form.ClearList();
         QVERIFY(fixture.listLabels().empty());
         QCOMPARE(fixture.state->ListShown, 0);
         QCOMPARE(fixture.state->ListCount, 12);
-        form.ClearList(); // a second clear frees nothing
+        QCOMPARE(fixture.state->LabelCursor, 21); // one past the slots of the 10 rows built
+        form.ClearList();                         // a second clear frees nothing
         QCOMPARE(fixture.state->ListShown, 0);
+        QCOMPARE(fixture.state->LabelCursor, 21);
         for (auto* slot : form.LabelSlots)
             QCOMPARE(slot, nullptr);
         fixture.state->ListShown = 1;
@@ -171,9 +174,8 @@ void LinkListViewTest::onlyAddressLinksAreColouredAndClickable() {
 void LinkListViewTest::clickOpensTheAddressThenHidesIntoTheTray() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", "Search\nhttp://q.example/?a=1&b=2\n");
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     fixture.shell.result = 2; // the shell fails: the window hides all the same
 
     QTest::mouseClick(fixture.listLabels()[1], Qt::LeftButton);
@@ -208,9 +210,8 @@ void LinkListViewTest::captionsArePlainTextWithTheAmpersandRule() {
 void LinkListViewTest::labelsStayWhenTheWindowIsResized() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", test::numberedLinks("r", 2));
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     const int builtAt = fixture.listLabels().front()->x();
     widgetOf(form).resize(widgetOf(form).width() + 300, widgetOf(form).height());
     QTRY_COMPARE(widgetOf(*form.Edit1).x(), (widgetOf(form).frameGeometry().width() - 800) / 2);
@@ -228,9 +229,8 @@ void LinkListViewTest::labelsStayWhenTheWindowIsResized() {
 void LinkListViewTest::longCaptionBringsScrollBars() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", std::string(400, 'W') + "\nhttp://x/\n");
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     auto* scroll = widgetOf(form).findChild<QScrollArea*>();
     // 400 letters reach thousands of pixels past the window's edge.
     QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 1000);
@@ -269,9 +269,8 @@ void LinkListViewTest::everyRecordIsReachedByScrolling() {
     fixture.write("vtsy.txt",
                   search ? test::numberedLinks("home", 3) : test::numberedLinks("video", records));
     writeVideoLibrary(fixture, records);
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     widgetOf(form).resize(900, 600);
     if (search) {
         form.Edit1->setText("video");
@@ -334,9 +333,8 @@ void LinkListViewTest::everyRecordIsReachedByScrolling() {
 void LinkListViewTest::releasedRowsComeBackAsTheyWere() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", "a&b\nplain address\n" + test::numberedLinks("r", 9942));
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     widgetOf(form).resize(900, 600);
     QScrollBar* bar = verticalBar(form);
     QTRY_VERIFY(bar->maximum() > 500000);

@@ -73,9 +73,8 @@ void LongRunTest::searchesAndReloadsKeepMemoryFlat() {
     test::FormFixture fixture;
     fixture.write("vtsy.txt", test::numberedLinks("home", 10));
     writeLibrary(fixture.folder, 100000);
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
 
     const char* keywords[] = {"QT", "新闻", "guide 1", "nothing at all", ""};
     long afterFirst = 0;
@@ -113,9 +112,8 @@ void LongRunTest::trayCyclesLeaveNothingBehind() {
     const int cycles = repeat("VANTOREL_LONGRUN_CYCLES", 1000);
     test::FormFixture fixture;
     fixture.write("vtsy.txt", test::numberedLinks("home", 3));
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     long afterFirst = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         platform::SendMessageA(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -145,9 +143,8 @@ void LongRunTest::writesNothing() {
     fixture.write("vtsy.txt", test::numberedLinks("home", 3));
     writeLibrary(fixture.folder, 300);
     const auto before = snapshot(fixture.folder.dir());
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     for (const char* typed : {"qt", "", "5", "3", "2", "guide", "1", "b"}) {
         form.Edit1->setText(typed);
         QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);

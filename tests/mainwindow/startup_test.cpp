@@ -85,9 +85,8 @@ void StartupTest::centring() {
     QFETCH(int, edit1Left);
     test::FormFixture fixture;
     fixture.write("vtsy.txt", "");
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     const int frame = widgetOf(form).frameGeometry().width() - widgetOf(form).width();
     widgetOf(form).resize(outerWidth - frame, 500);
     QTRY_COMPARE(widgetOf(form).frameGeometry().width(), outerWidth);

@@ -53,9 +53,7 @@ void TrayTest::init() {
     fixture.reset(); // the old recorders go before the new ones take their place
     fixture = std::make_unique<test::FormFixture>();
     fixture->write("vtsy.txt", "");
-    TForm1& form = fixture->create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture->createShown());
 }
 
 void TrayTest::recordIsTheSameForAddAndDelete() {

@@ -60,9 +60,8 @@ void Utf8DataFilesTest::searchShowsUtf8LibraryTitles() {
     fixture.write("vtsy.txt", "");
     writeAs(fixture, encoding, "vtwzk.txt",
             "新闻 首页\nhttp://news/\n体育 Guide\nhttp://sport/\n新闻 Guide\nhttp://zh/\n");
-    TForm1& form = fixture.create();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widgetOf(form)));
+    QVERIFY(fixture.createShown());
+    TForm1& form = *fixture.form;
     form.Edit1->setText(cp936::fromUtf8("新闻"));
     QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
     QCOMPARE(fixture.captions(),

@@ -50,8 +50,21 @@ QString folderOf(const TempFolder& folder) {
     return QString::fromStdString(folder.dir());
 }
 
+/// The socket's full path for `programDir`; empty when there is none.
+QString serverName(const QString& programDir) {
+    const vantorel::platform::PlaceLookup lookup =
+        vantorel::platform::findInstancePlace(programDir.toStdString());
+    return lookup.place ? QString::fromStdString(lookup.place->socketPath) : QString();
+}
+
+/// A start from `programDir` without an activation token, decided as the
+/// program decides it.
+StartDecision startFrom(const QString& programDir) {
+    return vantorel::platform::decideStart(programDir.toStdString(), {});
+}
+
 std::string socketOf(const TempFolder& folder) {
-    return SingleInstance::serverName(folderOf(folder)).toStdString();
+    return serverName(folderOf(folder)).toStdString();
 }
 
 /// Leaves a socket file at `path` with nothing listening, as a program that
@@ -148,24 +161,24 @@ void SingleInstanceTest::nameFollowsTheRealFolder() {
     QVERIFY(QFile::link(QString::fromStdString(one.path("")), link));
     const auto removeLink = qScopeGuard([&] { QFile::remove(link); });
 
-    const QString name = SingleInstance::serverName(folderOf(one));
-    QCOMPARE(SingleInstance::serverName(link), name);
-    QCOMPARE(SingleInstance::serverName(link + "/"), name);
-    QVERIFY(SingleInstance::serverName(folderOf(two)) != name);
+    const QString name = serverName(folderOf(one));
+    QCOMPARE(serverName(link), name);
+    QCOMPARE(serverName(link + "/"), name);
+    QVERIFY(serverName(folderOf(two)) != name);
     QCOMPARE(QFileInfo(name).absolutePath(),
              QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR")).absoluteFilePath());
     QVERIFY(QFileInfo(name).fileName().startsWith(QStringLiteral("vantorel-%1-").arg(::getuid())));
     // The folder's SHA-256, as earlier versions named it: a start finds a
     // program of an earlier version still running.
-    QCOMPARE(QFileInfo(SingleInstance::serverName(QStringLiteral("/"))).fileName(),
+    QCOMPARE(QFileInfo(serverName(QStringLiteral("/"))).fileName(),
              QStringLiteral("vantorel-%1-8a5edab282632443").arg(::getuid()));
 }
 
 void SingleInstanceTest::socketIsTheUsersAlone() {
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QVERIFY(instance.listening());
-    const QFileInfo socket(SingleInstance::serverName(folderOf(folder)));
+    const QFileInfo socket(serverName(folderOf(folder)));
     QVERIFY(socket.exists());
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -183,9 +196,9 @@ void SingleInstanceTest::noRuntimeFolderGivesAFolderOfTheUsersOwn() {
     // Open to others when found: closed before use.
     QVERIFY(::mkdir(own.c_str(), 0755) == 0);
     {
-        SingleInstance instance(folderOf(program));
+        SingleInstance instance(startFrom(folderOf(program)));
         QVERIFY(instance.listening());
-        const QString name = SingleInstance::serverName(folderOf(program));
+        const QString name = serverName(folderOf(program));
         QCOMPARE(QFileInfo(name).absolutePath().toStdString(), own);
         struct stat info {};
         QVERIFY(::lstat(own.c_str(), &info) == 0);
@@ -197,7 +210,7 @@ void SingleInstanceTest::noRuntimeFolderGivesAFolderOfTheUsersOwn() {
     QVERIFY(::symlink(program.path("").c_str(), own.c_str()) == 0);
     const TempFolder home;
     const ScopedEnv cache("XDG_CACHE_HOME", QByteArray::fromStdString(home.path("")));
-    const QString name = SingleInstance::serverName(folderOf(program));
+    const QString name = serverName(folderOf(program));
     QCOMPARE(QFileInfo(name).absolutePath().toStdString(), home.path("vantorel-run"));
 }
 
@@ -207,10 +220,10 @@ void SingleInstanceTest::longRuntimePathGivesAShorterName() {
     const std::string deep = runtime.path(std::string(70, 'r'));
     QVERIFY(::mkdir(deep.c_str(), 0700) == 0);
     const ScopedEnv env("XDG_RUNTIME_DIR", QByteArray::fromStdString(deep));
-    const QString name = SingleInstance::serverName(folderOf(program));
+    const QString name = serverName(folderOf(program));
     QCOMPARE(QFileInfo(name).absolutePath().toStdString(), deep);
     QVERIFY(name.toLocal8Bit().size() < qsizetype(sizeof(sockaddr_un::sun_path)));
-    SingleInstance instance(folderOf(program));
+    SingleInstance instance(startFrom(folderOf(program)));
     QVERIFY(instance.listening());
 
     // Too long for any name: the folder of the user's own in the temporary
@@ -220,9 +233,9 @@ void SingleInstanceTest::longRuntimePathGivesAShorterName() {
     const ScopedEnv tooLong("XDG_RUNTIME_DIR", QByteArray::fromStdString(tooDeep));
     const TempFolder temp;
     const ScopedEnv tmp("TMPDIR", QByteArray::fromStdString(temp.path("")));
-    QCOMPARE(QFileInfo(SingleInstance::serverName(folderOf(program))).absolutePath().toStdString(),
+    QCOMPARE(QFileInfo(serverName(folderOf(program))).absolutePath().toStdString(),
              temp.path("vantorel-" + std::to_string(::getuid())));
-    SingleInstance other(folderOf(program));
+    SingleInstance other(startFrom(folderOf(program)));
     QVERIFY(other.listening());
 }
 
@@ -231,7 +244,7 @@ void SingleInstanceTest::unwritableRuntimeFolderTurnsItOff() {
     TempFolder runtime;
     ::chmod(runtime.path("").c_str(), 0500);
     const ScopedEnv env("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path("")));
-    SingleInstance instance(folderOf(program));
+    SingleInstance instance(startFrom(folderOf(program)));
     QVERIFY(!instance.handedOver());
     QVERIFY(!instance.listening());
     ::chmod(runtime.path("").c_str(), 0700);
@@ -239,7 +252,7 @@ void SingleInstanceTest::unwritableRuntimeFolderTurnsItOff() {
 
 void SingleInstanceTest::theRequestShowsTheWindow() {
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QVERIFY(!instance.handedOver());
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
 
@@ -271,7 +284,7 @@ void SingleInstanceTest::theRequestShowsTheWindow() {
 
 void SingleInstanceTest::aStartHandsOverWithItsToken() {
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
     // The later start blocks while it waits, so it runs beside this event loop.
     auto later = std::async(std::launch::async, [&] {
@@ -330,7 +343,7 @@ void SingleInstanceTest::otherBytesAreIgnored_data() {
 void SingleInstanceTest::otherBytesAreIgnored() {
     QFETCH(QByteArray, bytes);
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
 
     Client client(socketOf(folder));
@@ -347,11 +360,11 @@ void SingleInstanceTest::otherBytesAreIgnored() {
 
 void SingleInstanceTest::staleSocketFileDoesNotBlockTheStart() {
     TempFolder folder;
-    const QString name = SingleInstance::serverName(folderOf(folder));
+    const QString name = serverName(folderOf(folder));
     QVERIFY(leaveStaleSocket(name));
     QVERIFY(QFileInfo::exists(name));
 
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QVERIFY(!instance.handedOver());
     QVERIFY(instance.listening());
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
@@ -363,9 +376,9 @@ void SingleInstanceTest::staleSocketFileDoesNotBlockTheStart() {
 
 void SingleInstanceTest::theSocketGoesWithTheProgram() {
     TempFolder folder;
-    const QString name = SingleInstance::serverName(folderOf(folder));
+    const QString name = serverName(folderOf(folder));
     {
-        SingleInstance instance(folderOf(folder));
+        SingleInstance instance(startFrom(folderOf(folder)));
         QVERIFY(QFileInfo::exists(name));
     }
     QVERIFY(!QFileInfo::exists(name));
@@ -374,7 +387,7 @@ void SingleInstanceTest::theSocketGoesWithTheProgram() {
 
 void SingleInstanceTest::connectionsAreBounded() {
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
     const std::string name = socketOf(folder);
 
@@ -405,7 +418,7 @@ void SingleInstanceTest::connectionsAreBounded() {
 
 void SingleInstanceTest::failedAcceptsDoNotStopTheServer() {
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
     const std::string name = socketOf(folder);
 
@@ -435,7 +448,7 @@ void SingleInstanceTest::failedAcceptsDoNotStopTheServer() {
 
 void SingleInstanceTest::removedFilesAreMadeAgain() {
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
     const std::string name = socketOf(folder);
 
@@ -462,7 +475,7 @@ void SingleInstanceTest::namesTakenByOtherFilesAreTakenBack() {
     // making its socket again and again, and a start hands over.
     QFETCH(QString, suffix);
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
     const std::string name = socketOf(folder);
     const std::string taken = name + suffix.toStdString();
@@ -506,7 +519,7 @@ void SingleInstanceTest::stoppedProgramWhoseLockWasRemoved() {
     // but the program's socket taking connections does not make a second
     // program. Running again, the program takes its lock back and serves.
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
     const std::string name = socketOf(folder);
     QVERIFY(::unlink((name + ".lock").c_str()) == 0);
@@ -535,11 +548,10 @@ void SingleInstanceTest::openRuntimeFolderIsNotUsed() {
     const TempFolder temp;
     const ScopedEnv tmp("TMPDIR", QByteArray::fromStdString(temp.path("")));
     {
-        SingleInstance instance(folderOf(program));
+        SingleInstance instance(startFrom(folderOf(program)));
         QVERIFY(instance.listening());
-        QCOMPARE(
-            QFileInfo(SingleInstance::serverName(folderOf(program))).absolutePath().toStdString(),
-            temp.path("vantorel-" + std::to_string(::getuid())));
+        QCOMPARE(QFileInfo(serverName(folderOf(program))).absolutePath().toStdString(),
+                 temp.path("vantorel-" + std::to_string(::getuid())));
     }
     struct stat info {};
     QVERIFY(::lstat(runtime.path("").c_str(), &info) == 0);
@@ -593,7 +605,7 @@ void SingleInstanceTest::filesOfAnotherUserAreIgnored() {
     QVERIFY(::fchown(theirLock.fd.get(), kNobody, kNobody) == 0);
     QCOMPARE(vantorel::platform::summon(name, {}, 100ms), Summon::Nobody);
 
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QVERIFY(!instance.handedOver());
     QVERIFY(instance.listening());
     QVERIFY(vantorel::platform::isOwnSocketFile(name));
@@ -613,7 +625,7 @@ void SingleInstanceTest::anotherUsersConnectionIsRefused() {
     const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR",
                                QByteArray::fromStdString(runtimeFolder.path("")));
     TempFolder folder;
-    SingleInstance instance(folderOf(folder));
+    SingleInstance instance(startFrom(folderOf(folder)));
     QSignalSpy shown(&instance, &SingleInstance::showRequested);
     const std::string name = socketOf(folder);
     // Opened up for this test only, so that the other user can reach it.

@@ -28,13 +28,4 @@ inline Titles titlesOf(const LinkTable& table, int count) {
     return titles;
 }
 
-/// A link list of `count` records: titles `prefix`1, `prefix`2, ..., each
-/// with the address "http://x/" and its number.
-inline std::string numberedRecords(const std::string& prefix, int count) {
-    std::string bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += prefix + std::to_string(i) + "\nhttp://x/" + std::to_string(i) + "\n";
-    return bytes;
-}
-
 } // namespace vantorel::test
