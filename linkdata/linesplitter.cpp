@@ -46,7 +46,8 @@ void LineSplitter::passLineEnd() {
 }
 
 LineSplitter::Line LineSplitter::lineEndingAt(char* start, const char* mark) {
-    // The line does not end at an LF: at the end of the bytes, a CR or a Ctrl-Z.
+    // The line does not end at an LF or a CR LF (next() hands those out): at
+    // the end of the bytes, a lone CR or a Ctrl-Z.
     const auto upTo = [&](const char* stop) {
         return std::string_view(start, static_cast<std::size_t>(stop - start));
     };
@@ -54,14 +55,8 @@ LineSplitter::Line LineSplitter::lineEndingAt(char* start, const char* mark) {
         pos_ = end_;
         return {upTo(end_), true};
     }
-    if (*mark == '\r') {
-        if (mark + 1 != end_ && mark[1] == '\n') {
-            nextMark(); // that LF
-            pos_ = const_cast<char*>(mark) + 2;
-            return {upTo(mark), true};
-        }
+    if (*mark == '\r')
         return compacted(start, const_cast<char*>(mark));
-    }
     passLineEnd(); // a Ctrl-Z ends the text
     return {upTo(mark), true};
 }

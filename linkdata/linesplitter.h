@@ -18,18 +18,23 @@ namespace vantorel {
 /// Method: one pass over the bytes, 64 at a time, sets a bit for every LF,
 /// CR and Ctrl-Z in a newline bitmap (vectorscan::findLineMarks, in vector
 /// steps of 16 or 32 bytes), for 64 blocks of 64 bytes in one tight loop
-/// ahead of the lines; a line is the run up to the next set bit, so a line costs a few instructions
-/// whatever its length, and a line that ends at an LF is handed out inline. A line is handed out
-/// where it lies, a view into the bytes; one that holds a lone CR is first compacted in place (its
-/// text moves to the front of its own bytes), so a text is always one contiguous run. Bytes past
-/// the end are loaded but never used: the 64 bytes after the last one must be readable.
+/// ahead of the lines; a line is the run up to the next set bit, so a line
+/// costs a few instructions whatever its length, and a line that ends at an
+/// LF or a CR LF is handed out inline. A line is handed out where it lies, a
+/// view into the bytes; one that holds a lone CR is first compacted in place
+/// (its text moves to the front of its own bytes), so a text is always one
+/// contiguous run. Bytes past the end are loaded but never used: the 64
+/// bytes after the last one must be readable.
 ///
 /// Decided by callgrind's instruction count of a whole-process search
 /// (vantorel-search, common keyword): the 32-byte bitmap steps and the inline LF
 /// case took it from 55.4 to 42.6 million, with the look-ahead's 32-byte
 /// steps; and by paired runs of the whole process with 16- and 32-byte
 /// steps (bench/run.sh scan), where the 16-byte steps took longer in every
-/// case measured (docs/decisions.md).
+/// case measured. The inline CR LF case took a search over a library with
+/// CR LF in half its files from 33.5 to 30.2 million instructions (-4 % on
+/// a mixed library); its time stayed within the noise of a loaded machine
+/// (docs/decisions.md).
 /// linesplitter_test runs every case with both vector widths.
 class LineSplitter {
 public:
@@ -46,12 +51,17 @@ public:
 
     /// The next line; past the end, empty lines.
     Line next() {
-        // Inline for the usual line, which ends at an LF.
+        // Inline for the usual lines, which end at an LF or a CR LF.
         char* start = pos_;
         if (start != end_) {
             const char* mark = nextMark();
             if (mark != end_ && *mark == '\n') {
                 pos_ = const_cast<char*>(mark) + 1;
+                return {{start, static_cast<std::size_t>(mark - start)}, true};
+            }
+            if (end_ - mark >= 2 && *mark == '\r' && mark[1] == '\n') {
+                nextMark(); // that LF
+                pos_ = const_cast<char*>(mark) + 2;
                 return {{start, static_cast<std::size_t>(mark - start)}, true};
             }
             return lineEndingAt(start, mark);
