@@ -13,16 +13,18 @@
 #
 # Needs WINEPREFIX, an existing prefix (made once per test run by the
 # fixture wine.FreshPrefix), and WS_WINTREE, the path of wintree.exe. Wine
-# programs run with LANG=zh_CN.UTF-8: Wine then takes code page 936 as the
-# ANSI code page and falls back to Chinese fonts, as a Chinese Windows does;
-# no glibc locale of that name is needed. Every wait is bounded.
+# programs run with LC_ALL and LANG zh_CN.UTF-8: Wine then takes code page
+# 936 as the ANSI code page and falls back to Chinese fonts, as a Chinese
+# Windows does. No glibc locale of that name is needed, but Wine 8 reads the
+# name from LC_ALL then: with LANG alone it gave code page 1252. Every wait
+# is bounded.
 
 WS_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$WS_HERE/../x11/xsession.sh"
 
 WS_WINE=${WS_WINE:-wine}
 WS_WINESERVER=${WS_WINESERVER:-wineserver}
-WS_LANG=zh_CN.UTF-8
+WS_LOCALE=${WS_LOCALE:-zh_CN.UTF-8}
 _ws_server_pid=
 
 _ws_say() { echo "winesession: $*" >&2; }
@@ -68,10 +70,10 @@ _ws_server_listens() {
     test -S "$(printf '%s/server-%x-%x/socket' "$folder" "$((16#$device))" "$inode")"
 }
 
-# ws_launch EXE [ARG...]: starts a Windows program in the session, with
-# LANG=zh_CN.UTF-8 (LC_ALL, which the X tools may need, would override it).
+# ws_launch EXE [ARG...]: starts a Windows program in the session, in the
+# Chinese locale (the X tools of the test keep theirs).
 ws_launch() {
-    xs_launch env -u LC_ALL LANG="$WS_LANG" "$WS_WINE" "$@"
+    xs_launch env LC_ALL="$WS_LOCALE" LANG="$WS_LOCALE" "$WS_WINE" "$@"
 }
 
 # ws_find_window TITLE: the ids of the viewable windows whose title
@@ -103,7 +105,8 @@ ws_wait_window() {
 # ws_tree: the Wine windows and their controls (tests/windows/wintree.cpp
 # tells the format); status 1 when wintree.exe did not answer in 30 s.
 ws_tree() {
-    timeout 30 env -u LC_ALL LANG="$WS_LANG" "$WS_WINE" "$WS_WINTREE" 2>/dev/null
+    # (Wine's C run time ends lines written in text mode with CR LF.)
+    timeout 30 env LC_ALL="$WS_LOCALE" LANG="$WS_LOCALE" "$WS_WINE" "$WS_WINTREE" 2>/dev/null | tr -d '\r'
 }
 
 # ws_top_windows TITLE: the "top" lines of windows whose text is exactly TITLE.
