@@ -36,12 +36,26 @@ edit_handle() {
     line=${line#child }
     echo "${line%% *}"
 }
-# window_width: the main window's outer width in Win32 pixels, what centring counts.
+# window_width: what centring counts, the main window's outer width as far
+# as it lies on the screen: a maximized window's frame hangs past the
+# screen's edges (platform::visibleOuterWidth).
 window_width() {
-    local rect
+    local rect x w screen_w
     rect=$(main_field rect)
-    IFS=, read -r _ _ w _ <<<"$rect"
-    echo "$w"
+    IFS=, read -r x _ w _ <<<"$rect"
+    read -r screen_w _ < <(_xs_x xdotool getdisplaygeometry)
+    local left=$((x > 0 ? x : 0)) right=$((x + w < screen_w ? x + w : screen_w))
+    echo $((right - left))
+}
+
+# list_lines: the texts of the list's lines as they stand from the top, one
+# a line: the labels below the input boxes (of the rows built so far).
+label_class=VantorelLabel
+list_lines() {
+    ws_children "$top" | awk -v class=" class=$label_class " 'index($0, class) {
+        split($0, parts, " rect="); split(parts[2], rect, ",")
+        if (rect[2] > 120) { text = $0; sub(/.* text=/, "", text); print rect[2] "\t" text } }' |
+        sort -n | cut -f 2-
 }
 
 # Rows of the list: slot 1 is record 1's title line, slot 2 its address line.

@@ -35,7 +35,7 @@ check "a GUI program: no console opens with it" grep -q '^Subsystem.*(Windows GU
 
 # DLLs that ship with every Windows from 7 on; the C run time is msvcrt.dll
 # (MinGW-w64's default) or, for a UCRT build, the api-ms-win-crt sets.
-system_dll='^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|advapi32|ole32|oleaut32|shlwapi|uxtheme|imm32|version|msvcrt|ucrtbase|ntdll|bcrypt|ws2_32|api-ms-win-[a-z0-9-]+)\.dll$'
+system_dll='^(kernel32|user32|gdi32|shell32|comctl32|comdlg32|advapi32|ole32|oleaut32|shlwapi|uxtheme|imm32|oleacc|version|msvcrt|ucrtbase|ntdll|bcrypt|ws2_32|api-ms-win-[a-z0-9-]+)\.dll$'
 mapfile -t dlls < <(sed -n 's/^\tDLL Name: //p' <<<"$headers")
 check "it imports DLLs (${dlls[*]})" test "${#dlls[@]}" -gt 0
 for dll in "${dlls[@]}"; do

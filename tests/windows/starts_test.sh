@@ -75,22 +75,37 @@ same "still one main window in Wine" 1 "$(main_tops | grep -c . || true)"
 close_main "second start"
 
 # ---- a missing home list -------------------------------------------------------
+# error_box TITLE WHAT: waits for the error box of a missing file, titled
+# TITLE, checks it and answers it with Enter (OK).
+error_box() {
+    local title=$1 what=$2 box box_top texts
+    box=$(ws_wait_window "$title" 60) || true
+    check "$what: the error box appears, titled \"$title\"" test -n "$box"
+    box_top=$(ws_top_windows "$title" | head -n 1)
+    box_top=${box_top#top } box_top=${box_top%% *}
+    texts=$(ws_children "$box_top" | sed -n 's/.* text=//p')
+    check "$what: it says \"File not found.\" (texts: $(tr '\n' '|' <<<"$texts"))" \
+        grep -qx 'File not found.' <<<"$texts"
+    same "$what: with one button" 1 "$(ws_children "$box_top" | grep -c ' class=Button ' || true)"
+    [[ -z $box ]] || xs_key "$box" Return
+    check "$what: OK closes the box" xs_wait_hidden "${box:-0x0}"
+}
+
+# The application's title is the program file's name up to its first ".",
+# every letter after the first in lower case.
+make_folder "$work/named"
+mv "$work/named/vantorel.exe" "$work/named/VANTOREL.Portable.exe"
+ws_launch "$work/named/VANTOREL.Portable.exe"
+vantorel_pid=$XS_PID
+error_box Vantorel "VANTOREL.Portable.exe"
+window=$(ws_wait_window "$main_title" 30) || true
+check "VANTOREL.Portable.exe: then its window opens" test -n "$window"
+[[ -z $window ]] || close_main "VANTOREL.Portable.exe"
+
 make_folder "$work/nohome"
 ws_launch "$work/nohome/vantorel.exe"
 vantorel_pid=$XS_PID
-# The application's title: the program file's name up to its first ".",
-# letters after the first in lower case.
-box=$(ws_wait_window Vantorel 60) || true
-check "the error box appears, titled \"Vantorel\"" test -n "$box"
-box_top=$(ws_top_windows Vantorel | head -n 1)
-box_top=${box_top#top } box_top=${box_top%% *}
-texts=$(ws_children "$box_top" | sed -n 's/.* text=//p')
-check "it says \"File not found.\" (texts: $(tr '\n' '|' <<<"$texts"))" grep -qx 'File not found.' <<<"$texts"
-same "with one button" 1 "$(ws_children "$box_top" | grep -ci ' class=Button ' || true)"
-if [[ -n $box ]]; then
-    xs_key "$box" Return
-fi
-check "OK closes the box" xs_wait_hidden "${box:-0x0}"
+error_box vantorel "vantorel.exe"
 window=$(ws_wait_window "$main_title" 30) || true
 check "then the window opens" test -n "$window"
 if [[ -n $window ]]; then
@@ -102,10 +117,7 @@ if [[ -n $window ]]; then
     same "and its boxes" "1 0" "$(edit_visible 1) $(edit_visible 2)"
     # Enter on the placeholder reads the home list again: still missing.
     xs_key "$window" Return
-    box=$(ws_wait_window Vantorel 30) || true
-    check "Enter without a home list gives the box again" test -n "$box"
-    [[ -z $box ]] || xs_key "$box" Return
-    xs_wait_hidden "${box:-0x0}" || true
+    error_box vantorel "Enter without a home list"
     printf 'Debian\r\nhttp://www.debian.org/\r\n' >"$work/nohome/vtsy.txt"
     open_with xs_key "$window" Return Down Return
     same "once the file is there, Enter lists it" "http://www.debian.org/" "$opened"
@@ -120,7 +132,9 @@ printf 'more\r\n' >"$work/utf8/vtml.txt"
 printf '汉字 代码页\r\nhttp://cp936.example/hanzi\r\n' | cp936 >"$work/utf8/more.txt"
 check "the program starts with a UTF-8 home list" start_main "$work/utf8"
 if [[ -n ${window:-} ]]; then
-    same "no error box" "" "$(ws_top_windows Vantorel)"
+    same "no error box" "" "$(ws_top_windows vantorel)"
+    same "the UTF-8 home list is shown as written" "UTF-8 首页|http://utf8.example/home" \
+        "$(list_lines | paste -sd '|')"
     xs_wait_until 10 xs_maximized "$window" || true
     open_with xs_key "$window" Down Return
     same "its link opens" "http://utf8.example/home" "$opened"

@@ -49,7 +49,8 @@ check "the main window is known to Wine" find_main
 
 # ---- the window at start -------------------------------------------------------
 check "it opens maximized" xs_wait_until 10 xs_maximized "$window"
-read -r _ _ _ _ work_x work_y work_w work_h < <(xprop -root _NET_WORKAREA | tr -d ',' | cut -d= -f2)
+# (_NET_WORKAREA holds one area per desktop; openbox has 4, all alike.)
+read -r work_x work_y work_w work_h _ < <(xprop -root _NET_WORKAREA | cut -d= -f2 | tr -d ',')
 same "frame and all, it fills the work area (the screen less trayer's strip)" \
     "$work_x $work_y $work_w $work_h" "$(xs_outer_geometry "$window")"
 xs_wait_until 10 eval '[[ $(xs_window_pixel "$window" 5 5) == "247 247 247" ]]' || true
@@ -66,12 +67,19 @@ check "the title is drawn in mid grey, centred" \
 same "no title colour left of it" 0 "$(xs_count_colour "$work/start.png" "$title_colour" "${title_left}x24+0+40")"
 
 same "two input boxes" 2 "$(ws_children "$top" | grep -c ' class=Edit ' || true)"
-same "Edit1 centred on the window's width $width, 800 x 20 at top 100" \
+same "Edit1 centred on the window's width on the screen, $width, 800 x 20 at top 100" \
     "$box_left,100,800,20" "$(edit_rect 1)"
 same "Edit1 shown" 1 "$(edit_visible 1)"
 same "Edit2 hidden at start" 0 "$(edit_visible 2)"
 same "Edit2 200 wide at 608" "608,100,200,20" "$(edit_rect 2)"
 same "Edit1 has the keyboard" "$(edit_handle 1)" "$(main_field focus)"
+same "Edit1 holds the placeholder text" "搜索，从身边开始" "$(edit_text 1)"
+title_line=$(ws_children "$top" | grep " class=$label_class text=V  a  n  t  o  r  e  l$" || true)
+same "the title label, centred on the window's width" "$(((width - 174) / 2)),40" \
+    "$(ws_field "$title_line" rect | cut -d, -f1-2)"
+same "the home list's first record, title and address" \
+    "Debian 官方网站 Debian home page|http://www.debian.org/" "$(list_lines | head -n 2 | paste -sd '|')"
+same "the whole home list, the https address among the lines" 16 "$(list_lines | grep -c . || true)"
 same "Edit1 is a white band without border (its right end)" "255 255 255" \
     "$(xs_pixel "$work/start.png" $((box_left + 790)) 110)"
 white=$(xs_count_colour "$work/start.png" FFFFFF "300x20+$box_left+100")
@@ -113,7 +121,7 @@ same "a Latin keyword in the wrong case and a Chinese one" \
 
 # ---- the command words ------------------------------------------------------------
 # edit_holds N TEXT: waits until EditN holds TEXT (read from the program).
-edit_holds() { xs_wait_until 5 eval '[[ $(edit_text $1) == "$2" ]]'; }
+edit_holds() { xs_wait_until 5 eval "[[ \$(edit_text $1) == $(printf %q "$2") ]]"; }
 # command WORD: types WORD into the empty Edit1 and presses Enter once the
 # box holds it; waits until the command has emptied the box.
 command() {
@@ -157,10 +165,16 @@ check "Esc empties Edit1" edit_holds 1 ""
 
 command 3
 xs_screenshot "$work/cleared.png" "$window"
+same "\"3\" leaves no list line" "" "$(list_lines)"
 same "\"3\" clears the list" "0 0" \
     "$(xs_count_colour "$work/cleared.png" "$text_colour" "$(row_strip 1)") $(xs_count_colour "$work/cleared.png" "$link_colour" "$(row_strip 2)")"
 
-open_with enter_in_box 5 Down Return
+xs_type "$window" 5
+edit_holds 1 5 || true
+xs_key "$window" Return
+check "\"5\" shows the about entry" \
+    xs_wait_until 5 eval '[[ $(list_lines | head -n 1) == "Vantorel 2013预览版 OB 2012.12.24" ]]'
+open_with xs_key "$window" Down Return
 check "\"5\": the about entry's address is a web address ($opened)" grep -q '^http://' <<<"$opened"
 open_with enter_in_box b
 check "\"b\" opens a web search page ($opened) and hides the window" grep -q '^http://' <<<"$opened"
