@@ -10,9 +10,10 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh --windows
 build=build-windows-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+# Without the tests: they need Wine and GoogleTest's sources, the zip does not.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 cmake --build "$build" --target vantorel_zip
-ctest --test-dir "$build" --output-on-failure -R '^windows\.ReleaseZip$'
 zip=$build/vantorel-windows-x86_64.zip
+tests/windows/release_zip_test.sh "$zip" x86_64-w64-mingw32-objdump data resources/vantorel.ico
 echo "$zip: $(stat -c %s "$zip") bytes"
