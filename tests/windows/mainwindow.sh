@@ -117,12 +117,28 @@ back_from_tray() {
     check "$1: the icon is gone" xs_wait_tray_icons 0
 }
 
-# enter_in_box TEXT [KEY...]: empties Edit1 (Esc), types TEXT, presses
-# Enter and then the keys given.
+# focus_edit1: moves the keyboard to Edit1 by keys, as a user does: from
+# Edit2 by Shift+Tab, from a link row by Esc (a click might miss Edit1 on a
+# window scrolled down to the end of a list). Status 1 when it did not get
+# there in 5 s.
+focus_edit1() {
+    local focus edit1
+    focus=$(main_field focus) edit1=$(edit_handle 1)
+    if [[ $focus == "$(edit_handle 2)" ]]; then
+        xs_key "$window" shift+Tab
+    elif [[ $focus != "$edit1" ]]; then
+        xs_key "$window" Escape
+    fi
+    xs_wait_until 5 eval "[[ \$(main_field focus) == $edit1 ]]"
+}
+
+# enter_in_box TEXT [KEY...]: empties Edit1 (keyboard to Edit1, Esc), types
+# TEXT, presses Enter and then the keys given.
 enter_in_box() {
     local text=$1
     shift
-    xs_key "$window" Escape Escape # a link row gives the keyboard back to Edit1 first
+    focus_edit1
+    xs_key "$window" Escape
     [[ -z $text ]] || xs_type "$window" "$text"
     xs_key "$window" Return "$@"
 }

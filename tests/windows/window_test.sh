@@ -125,6 +125,8 @@ edit_holds() { xs_wait_until 5 eval "[[ \$(edit_text $1) == $(printf %q "$2") ]]
 # command WORD: types WORD into the empty Edit1 and presses Enter once the
 # box holds it; waits until the command has emptied the box.
 command() {
+    focus_edit1
+    xs_key "$window" Escape
     xs_type "$window" "$1"
     edit_holds 1 "$1" || true
     xs_key "$window" Return
@@ -145,7 +147,16 @@ xs_type "$window" 13
 check "Tab led to Edit2" edit_holds 2 13
 open_with xs_key "$window" Return Down Return
 same "Enter in Edit2 searches both keywords" "http://long.example/13" "$opened"
-xs_key "$window" Escape Escape
+# "b" and Enter in Edit2: Explorer.exe is started with the search page (under
+# Wine its explorer.exe hands the address to the shell, so it is recorded).
+focus_edit1
+xs_key "$window" Escape
+xs_type "$window" b
+edit_holds 1 b || true
+open_with xs_key "$window" Tab Return
+edit2_search=$opened
+check "\"b\" with Enter in Edit2 opens a web search page ($opened)" grep -q '^http://' <<<"$opened"
+same "Edit2 keeps its keyword through \"b\"" 13 "$(edit_text 2)"
 command 1
 same "\"1\" hides Edit2" 0 "$(edit_visible 2)"
 same "\"1\": Edit1 800 wide again" "$box_left,100,800,20" "$(edit_rect 1)"
@@ -179,6 +190,7 @@ check "\"5\": the about entry's address is a web address ($opened)" grep -q '^ht
 open_with enter_in_box b
 check "\"b\" opens a web search page ($opened) and hides the window" grep -q '^http://' <<<"$opened"
 same "\"b\" leaves Edit1 empty" "" "$(edit_text 1)"
+same "both boxes' \"b\" open the same page" "$edit2_search" "$opened"
 open_with enter_in_box "" Down Return
 same "Enter on an empty box reloads the home list" "http://www.debian.org/" "$opened"
 

@@ -30,6 +30,9 @@ _ws_server_pid=
 _ws_say() { echo "winesession: $*" >&2; }
 
 # ws_start [--no-tray]
+# Starts the X session (with trayer unless --no-tray) and the Wine server.
+# Installs "trap ws_stop EXIT" in place of xs_start's (a caller with its own
+# must call ws_stop from it).
 ws_start() {
     local tray=(--tray)
     [[ ${1:-} != --no-tray ]] || tray=()
@@ -42,6 +45,7 @@ ws_start() {
     # here uses.
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     xs_start "${tray[@]}" || return 1
+    trap ws_stop EXIT
     xs_record_open
     _ws_start_server
 }
@@ -132,12 +136,36 @@ ws_field() {
 }
 
 # ws_stop: ends every program of the prefix and the Wine server (wineserver
-# -k), then the X session.
+# -k), then the X session. A Wine process that outlives its server would
+# hang for good: any process that the session started and that still runs
+# (known by the session's VANTOREL_OPEN_LOG in its environment, which every
+# Wine process inherits) is named and killed.
 ws_stop() {
     if [[ -n $_ws_server_pid ]]; then
         timeout 20 "$WS_WINESERVER" -k 2>/dev/null || true
         xs_wait_until 10 eval "! xs_running $_ws_server_pid" || true
+        if ! xs_wait_until 10 eval '[[ -z $(_ws_session_processes) ]]'; then
+            local left
+            left=$(_ws_session_processes)
+            _ws_say "still running after wineserver -k, killed: $(ps -o pid=,args= -p "${left// /,}" | tr '\n' ';')"
+            # shellcheck disable=SC2086 # one process id a word
+            kill -KILL $left 2>/dev/null || true
+        fi
         _ws_server_pid=
     fi
     xs_stop
+}
+
+# The process ids, space-separated, of the Wine processes (run by a Wine
+# loader or server) whose environment holds this session's VANTOREL_OPEN_LOG.
+_ws_session_processes() {
+    local mark="VANTOREL_OPEN_LOG=$VANTOREL_OPEN_LOG" environ pid found=()
+    for environ in /proc/[0-9]*/environ; do
+        pid=${environ#/proc/} pid=${pid%/environ}
+        [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == */wine* ]] || continue
+        if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qxF "$mark"; then
+            xs_running "$pid" && found+=("$pid")
+        fi
+    done
+    echo "${found[*]}"
 }
