@@ -42,7 +42,11 @@ inline void pumpMessages() {
 
 class FormTest : public ::testing::Test {
 protected:
-    explicit FormTest(int records = 12) { folder_.write("vtsy.txt", homeList(records)); }
+    /// A home list of `records` records; none at all for a negative number.
+    explicit FormTest(int records = 12) {
+        if (records >= 0)
+            folder_.write("vtsy.txt", homeList(records));
+    }
 
     void SetUp() override {
         previousShell_ = platform::setShellExecuteHandler(
@@ -98,6 +102,8 @@ protected:
             pumpMessages();
         }
     }
+
+    const TempFolder& folder() const { return folder_; }
 
     std::vector<platform::ShellExecuteCall> shellCalls;
     std::vector<std::pair<std::uint32_t, platform::NotifyIconData>> trayCalls;

@@ -113,6 +113,15 @@ TEST_F(KeyboardTest, OtherSystemCommandsGoToTheDefaultWindowProcedure) {
     // work as for any window.
     ::SendMessageW(window(), WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(::IsZoomed(window()));
+    // Restored, the window lies wholly inside the work area, frame included.
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT frame{};
+    ::GetWindowRect(window(), &frame);
+    RECT common{};
+    ::IntersectRect(&common, &frame, &area);
+    EXPECT_TRUE(::EqualRect(&common, &frame));
+    EXPECT_GT(frame.right - frame.left, (area.right - area.left) / 2);
     ::SendMessageW(window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_TRUE(::IsZoomed(window()));
     ::SendMessageW(window(), WM_SYSCOMMAND, SC_MINIMIZE | 2, 0);

@@ -144,6 +144,27 @@ TEST_F(WindowTest, LabelsDrawTheCaptionByTheAmpersandRule) {
     }
 }
 
+TEST_F(WindowTest, LayoutScalesWithTheScreensDensity) {
+    // Moved to a screen of 144 pixels per inch, the window draws its layout
+    // half as large again; the layout's own numbers stay.
+    RECT frame{};
+    ::GetWindowRect(window(), &frame);
+    ::SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                   reinterpret_cast<::LPARAM>(&frame));
+    const RECT edit1 = placeInForm(windowOf(form->Edit1));
+    EXPECT_EQ(edit1.top, 150);
+    EXPECT_EQ(edit1.right - edit1.left, 1200);
+    EXPECT_EQ(fontOf(windowOf(form->Edit1)).lfHeight, -30);
+    EXPECT_EQ(placeInForm(linkRow(1)).top, 270);
+    EXPECT_EQ(form->Edit1->Top(), 100);
+    EXPECT_EQ(form->Edit1->Width(), 800);
+    EXPECT_EQ(slot(2)->Top(), 180);
+
+    ::SendMessageW(window(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<::LPARAM>(&frame));
+    EXPECT_EQ(placeInForm(linkRow(1)).top, 180);
+    EXPECT_EQ(fontOf(windowOf(form->Edit1)).lfHeight, -20);
+}
+
 class LongListTest : public FormTest {
 protected:
     LongListTest() : FormTest(40) {}
