@@ -33,9 +33,9 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
         if (!object)
             return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible)
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible))
             *object = static_cast<IAccessible*>(this);
-        else if (id == IID_IOleWindow)
+        else if (id == __uuidof(IOleWindow))
             *object = static_cast<IOleWindow*>(this);
         else {
             *object = nullptr;
@@ -220,12 +220,12 @@ private:
     if (static_cast<LONG>(lParam) != OBJID_CLIENT)
         return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(::CreateStdAccessibleObject(control.window(), OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(::CreateStdAccessibleObject(control.window(), OBJID_CLIENT, __uuidof(IAccessible),
                                            reinterpret_cast<void**>(&standard))))
         return 0;
     auto* object = new ControlAccessible(control.window(), standard);
     const ::LRESULT answer =
-        ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
+        ::LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object));
     object->Release();
     return answer > 0 ? answer : 0;
 }
@@ -235,11 +235,12 @@ void notifyAccessibleChange(::HWND window, DWORD event) {
 }
 
 std::wstring drawnCaption(std::wstring_view caption) {
+    // DrawText draws a last "&", which has no character to underline.
     std::wstring drawn;
     drawn.reserve(caption.size());
     for (std::size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == L'&' && ++i == caption.size())
-            break;
+        if (caption[i] == L'&' && i + 1 < caption.size())
+            ++i;
         drawn += caption[i];
     }
     return drawn;

@@ -22,8 +22,8 @@ namespace vantorel::platform {
 /// Tells accessible clients that the control's client object changed.
 void notifyAccessibleChange(::HWND window, DWORD event);
 
-/// A caption as DrawText draws it: the ampersands of the ampersand rule
-/// dropped, "&&" as one "&".
+/// A caption as DrawText draws it: a single "&" dropped, "&&" as one "&",
+/// and a last "&", with no character after it, as it stands.
 std::wstring drawnCaption(std::wstring_view caption);
 
 /// Clicks a label from the event loop, for an accessible client's default action.
