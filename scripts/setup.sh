@@ -20,9 +20,9 @@ run_packages=(
     # run as a native window in Wayland sessions
     qt6-wayland
 )
-# The Windows release: the MinGW-w64 compilers and binutils (strip, objdump),
-# whose C++ run time is linked into the program.
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# The Windows release: the MinGW-w64 compilers and binutils (strip, objdump;
+# strings for the zip's check), whose C++ run time is linked into the program.
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 binutils)
 # A virtual X display with a window manager and a tray host, and the tools
 # that find the window and take its screenshot (tests/x11/xsession.sh).
 display_packages=(xvfb xauth x11-utils xdotool openbox trayer imagemagick)
