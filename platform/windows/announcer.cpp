@@ -39,16 +39,8 @@ constexpr wchar_t kAnnouncerClass[] = L"VantorelAnnouncer";
 }
 
 ::HWND createAnnouncerWindow(TForm& owner) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = announcerProcedure;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kAnnouncerClass;
-        return ::RegisterClassExW(&windowClass);
-    }();
-    (void)registered;
-    const ::HWND window = createChildWindow(owner, kAnnouncerClass, WS_DISABLED);
+    registerWindowClass(kAnnouncerClass, announcerProcedure);
+    const ::HWND window = createChildWindow(owner, kAnnouncerClass, 0);
     ::ShowWindow(window, SW_HIDE);
     return window;
 }

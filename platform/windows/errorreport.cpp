@@ -3,6 +3,7 @@
 #include "native.h"
 #include "platform/handles.h"
 #include "platform/tform.h"
+#include "programfolder.h"
 #include "tformimpl.h"
 
 namespace vantorel::platform {
@@ -12,12 +13,7 @@ namespace {
 /// The report's title: the program file's name without its folder, cut at
 /// its first ".", every letter after the first in lower case.
 std::wstring reportTitle() {
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length = 0;
-    while ((length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) ==
-           path.size())
-        path.resize(path.size() * 2);
-    path.resize(length);
+    const std::wstring path = programPath();
     std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
     name = name.substr(0, name.find(L'.'));
     if (name.size() > 1)
@@ -46,14 +42,6 @@ void ShowException(const std::exception& error) {
         owner = nullptr;
     ::MessageBoxW(owner, reportText(error).c_str(), reportTitle().c_str(),
                   MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
-}
-
-void RunHandler(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
 }
 
 } // namespace vantorel::platform

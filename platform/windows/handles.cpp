@@ -56,13 +56,9 @@ HWND applicationHandle() {
     // A hidden top-level window that stands for the program as a whole, as
     // the owner of what the program starts rather than any one form.
     static const ::HWND window = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = ::DefWindowProcW;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = L"VantorelApplication";
-        ::RegisterClassW(&windowClass);
-        return ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                 nullptr, windowClass.hInstance, nullptr);
+        registerWindowClass(L"VantorelApplication", ::DefWindowProcW);
+        return ::CreateWindowExW(0, L"VantorelApplication", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                 nullptr, ::GetModuleHandleW(nullptr), nullptr);
     }();
     return layerHandle(window);
 }

@@ -77,6 +77,17 @@ TShiftState keyModifiers() {
     return state;
 }
 
+void registerWindowClass(const wchar_t* name, WNDPROC procedure, UINT style) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    ::RegisterClassExW(&windowClass);
+}
+
 HFONT createFont(const TFont& font, int dpi) {
     LOGFONTW description{};
     // A negative height asks for the character height, without the

@@ -39,6 +39,10 @@ inline COLORREF colorRef(TColor color) {
     return static_cast<COLORREF>(color & 0xFFFFFF);
 }
 
+/// Registers a window class of this program with the arrow cursor and no
+/// background of its own; a class already registered stays as it is.
+void registerWindowClass(const wchar_t* name, WNDPROC procedure, UINT style = 0);
+
 /// `font` at `dpi` pixels per inch (the layout is designed for 96); the
 /// caller deletes the font it gets.
 HFONT createFont(const TFont& font, int dpi);

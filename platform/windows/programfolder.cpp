@@ -4,8 +4,6 @@
 
 namespace vantorel::platform {
 
-namespace {
-
 std::wstring programPath() {
     std::wstring path(MAX_PATH, L'\0');
     DWORD length = 0;
@@ -15,6 +13,8 @@ std::wstring programPath() {
     path.resize(length);
     return path;
 }
+
+namespace {
 
 std::wstring folderOf(const std::wstring& path) {
     return path.substr(0, path.find_last_of(L"\\/") + 1);

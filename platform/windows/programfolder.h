@@ -4,6 +4,9 @@
 
 namespace vantorel::platform {
 
+/// The full path of the running program file.
+std::wstring programPath();
+
 /// The folder of the running program file, with its trailing "\".
 std::wstring programFolder();
 

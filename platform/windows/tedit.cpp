@@ -59,17 +59,9 @@ bool takeCharacter(TEdit& edit, ::WPARAM character) {
             return answer;
         break;
     case WM_SETFOCUS:
+        // An EDIT control selects nothing when it takes the focus; only Tab
+        // selects the whole text, when AutoSelect is on (TForm::Impl::tab).
         control->form().rememberFocus(window);
-        if (!control->autoSelect) {
-            const ::LRESULT result = ::CallWindowProcW(original, window, message, wParam, lParam);
-            // Entering the box selects nothing; the caret stays where it was.
-            DWORD start = 0;
-            DWORD end = 0;
-            ::SendMessageW(window, EM_GETSEL, reinterpret_cast<::WPARAM>(&start),
-                           reinterpret_cast<::LPARAM>(&end));
-            ::SendMessageW(window, EM_SETSEL, end, end);
-            return result;
-        }
         break;
     default:
         break;

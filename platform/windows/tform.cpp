@@ -237,19 +237,8 @@ TForm::Impl::~Impl() {
     ::DeleteObject(background_);
 }
 
-::HWND TForm::Impl::createWindow(TForm& form) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kFormClass;
-        return ::RegisterClassExW(&windowClass);
-    }();
-    (void)registered;
-    (void)form;
+::HWND TForm::Impl::createWindow(TForm&) {
+    registerWindowClass(kFormClass, windowProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
     return ::CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                              nullptr, ::GetModuleHandleW(nullptr), nullptr);

@@ -120,16 +120,7 @@ void takeCharacter(TControl::Impl& control, ::WPARAM wParam, ::LPARAM lParam) {
 }
 
 ::HWND createLabelWindow(TForm& owner) {
-    static const ATOM registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = labelProcedure;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
-        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.lpszClassName = kLabelClass;
-        return ::RegisterClassExW(&windowClass);
-    }();
-    (void)registered;
+    registerWindowClass(kLabelClass, labelProcedure);
     return createChildWindow(owner, kLabelClass, 0);
 }
 
