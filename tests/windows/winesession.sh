@@ -50,8 +50,8 @@ ws_start() {
     _ws_start_server
 }
 
-# The Wine server, persistent (-p) and in the foreground (-f), so that the
-# session stops it with everything else it started. A program that starts
+# The Wine server, persistent (-p) and in the foreground (-f), so that its
+# process id is known and ws_stop can wait for its end. A program that starts
 # before the server has taken the prefix would start a server of its own,
 # which ends with its last program: wait until ours listens.
 _ws_start_server() {
