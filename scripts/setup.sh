@@ -5,6 +5,8 @@
 #   scripts/setup.sh --run    what building and running the program needs, and
 #                             the virtual X display that scripts/show.sh starts
 #                             when there is no display (scripts/run.sh)
+#   scripts/setup.sh --windows  what cross-building the Windows release
+#                             needs (scripts/windows-release.sh)
 #   scripts/setup.sh --test   all of that and the test tools (scripts/test.sh);
 #                             the default
 set -euo pipefail
@@ -18,6 +20,9 @@ run_packages=(
     # run as a native window in Wayland sessions
     qt6-wayland
 )
+# The Windows release: the MinGW-w64 compilers and binutils (strip, objdump;
+# strings for the zip's check), whose C++ run time is linked into the program.
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 binutils)
 # A virtual X display with a window manager and a tray host, and the tools
 # that find the window and take its screenshot (tests/x11/xsession.sh).
 display_packages=(xvfb xauth x11-utils xdotool openbox trayer imagemagick)
@@ -36,10 +41,10 @@ test_packages=(
     # XWayland, typing keys, reading the compositor's tree, and a launcher's
     # stand-in that asks the compositor for an activation token
     sway xwayland wtype jq libwayland-dev wayland-protocols
-    # the core built for Windows and tested under Wine: the MinGW-w64
-    # compilers, GoogleTest's sources to build for Windows, 64-bit Wine and
-    # its wine launcher
-    g++-mingw-w64-x86-64-posix googletest wine64 wine
+    # the core and the program built for Windows and tested under Wine: the
+    # MinGW-w64 compilers, GoogleTest's sources to build for Windows, 64-bit
+    # Wine and its wine launcher
+    "${windows_packages[@]}" googletest wine64 wine
     # the GNOME and KDE Plasma sessions (tests/desktops): GNOME Shell; KWin,
     # plasmashell with its panel and tray, the activity manager it asks for
     # and Qt 5's Wayland platform it runs on; KWin's fake input protocol for
@@ -55,9 +60,10 @@ case ${1:---test} in
         packages+=("${display_packages[@]}")
     fi
     ;;
+--windows) packages=("${windows_packages[@]}") ;;
 --test) packages+=("${test_packages[@]}") ;;
 *)
-    echo "usage: $0 [--run | --test]" >&2
+    echo "usage: $0 [--run | --windows | --test]" >&2
     exit 2
     ;;
 esac

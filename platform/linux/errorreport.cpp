@@ -92,12 +92,4 @@ void ShowException(const std::exception& error) {
     box.exec();
 }
 
-void RunHandler(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
-}
-
 } // namespace vantorel::platform

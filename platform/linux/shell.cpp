@@ -30,10 +30,6 @@ std::intptr_t openWithDefaultHandler(const std::string& address) {
 
 } // namespace
 
-std::string AddressToOpen(const std::string& address) {
-    return address.rfind("www.", 0) == 0 ? "http://" + address : address;
-}
-
 std::intptr_t ShellExecuteA(HWND owner, const char* operation, const char* file,
                             const char* parameters, const char* directory, int showCommand) {
     const ShellExecuteCall call{owner,           text(operation), text(file), text(parameters),

@@ -3,9 +3,11 @@
 # interface headers at platform/'s top level) for Windows with MinGW, syntax
 # only: the names that speak Windows's language (WM_SYSCOMMAND, NIM_ADD,
 # VK_DOWN, ...) must compile beside <windows.h>, whose macros they are there.
-# Each file is checked twice: as a Windows build includes it (platform/winapi.h
-# brings in the lean <windows.h>), and after the whole <windows.h> with its
-# min and max macros, as code that includes it first would see it.
+# The Windows build compiles the sources as the program includes them
+# (platform/winapi.h brings in the lean <windows.h>); this checks what that
+# build does not: each source after the whole <windows.h> with its min and
+# max macros, as code that includes it first would see it, and each header
+# on its own, both ways.
 #
 #   tests/windows/syntax_check.sh [compiler]     (default x86_64-w64-mingw32-g++-posix)
 set -euo pipefail
@@ -32,7 +34,6 @@ check() { # description, then the compiler's arguments
 mapfile -t sources < <(ls mainwindow/*.cpp platform/*.cpp)
 mapfile -t headers < <(ls platform/*.h mainwindow/*.h)
 for source in "${sources[@]}"; do
-    check "$source" "$source"
     check "$source after <windows.h>" -include windows.h "$source"
 done
 for header in "${headers[@]}"; do

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace vantorel::platform {
+
+/// The full path of the running program file.
+std::wstring programPath();
+
+/// The folder of the running program file, with its trailing "\".
+std::wstring programFolder();
+
+/// The same folder as the file system names it, whatever way the program
+/// was started: short names made long, links followed, letters in one case;
+/// two starts from one folder get the same text.
+std::wstring canonicalProgramFolder();
+
+} // namespace vantorel::platform

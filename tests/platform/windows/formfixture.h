@@ -1,0 +1,168 @@
+#pragma once
+
+// Shared set-up of the Windows backend's tests: a program folder with a
+// home list, TForm1 shown maximized on it, recorders in place of the shell
+// and the tray, and the form's messages delivered as the event loop would.
+
+#include "mainwindow/unit1.h"
+#include "platform/shell.h"
+#include "platform/trayicon.h"
+#include "platform/windows/native.h"
+#include "platform/windows/tcontrolimpl.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <oleacc.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantorel::test {
+
+/// A home list of `records` records; the odd ones have web addresses.
+inline std::string homeList(int records) {
+    std::string text;
+    for (int i = 1; i <= records; ++i)
+        text +=
+            "Title " + std::to_string(i) + "\r\n" +
+            (i % 2 ? "http://example.org/" + std::to_string(i) : "no link " + std::to_string(i)) +
+            "\r\n";
+    return text;
+}
+
+/// Delivers every message waiting for this thread.
+inline void pumpMessages() {
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+class FormTest : public ::testing::Test {
+protected:
+    /// A home list of `records` records; none at all for a negative number.
+    explicit FormTest(int records = 12) {
+        if (records >= 0)
+            folder_.write("vtsy.txt", homeList(records));
+    }
+
+    void SetUp() override {
+        previousShell_ = platform::setShellExecuteHandler(
+            [this](const platform::ShellExecuteCall& call) -> std::intptr_t {
+                shellCalls.push_back(call);
+                return 42;
+            });
+        previousTray_ = platform::setNotifyIconHandler(
+            [this](std::uint32_t message, const platform::NotifyIconData& data) {
+                trayCalls.emplace_back(message, data);
+                return true;
+            });
+        form = std::make_unique<TForm1>(*state_, folder_.dir());
+        form->showMaximized();
+        // Where no window manager hands it over, the window takes the
+        // keyboard itself, as a start from the desktop gives it.
+        ::SetForegroundWindow(window());
+        ::SetActiveWindow(window());
+        pumpMessages();
+    }
+
+    void TearDown() override {
+        form.reset();
+        pumpMessages();
+        platform::setShellExecuteHandler(previousShell_);
+        platform::setNotifyIconHandler(previousTray_);
+    }
+
+    ::HWND window() const { return platform::nativeWindow(form->Handle()); }
+    static ::HWND windowOf(const platform::TControl* control) { return control->impl().window(); }
+    /// The label in slot `slot` of the list view.
+    platform::TLabel* slot(int slot) const {
+        return form->LabelSlots.at(static_cast<std::size_t>(slot));
+    }
+    ::HWND linkRow(int record) const { return windowOf(slot(2 * record)); }
+
+    /// A key pressed and released on the focused window, through the
+    /// event loop's translation into characters.
+    static void press(UINT virtualKey) {
+        const ::HWND focused = ::GetFocus();
+        ASSERT_NE(focused, nullptr);
+        const UINT scan = ::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+        ::PostMessageW(focused, WM_KEYDOWN, virtualKey, static_cast<::LPARAM>(1 | scan << 16));
+        ::PostMessageW(focused, WM_KEYUP, virtualKey,
+                       static_cast<::LPARAM>(1 | scan << 16 | 0xC0000000u));
+        pumpMessages();
+    }
+
+    /// Characters typed into the focused window.
+    static void type(std::wstring_view text) {
+        for (const wchar_t character : text) {
+            ::SendMessageW(::GetFocus(), WM_CHAR, character, 1);
+            pumpMessages();
+        }
+    }
+
+    const TempFolder& folder() const { return folder_; }
+
+    std::vector<platform::ShellExecuteCall> shellCalls;
+    std::vector<std::pair<std::uint32_t, platform::NotifyIconData>> trayCalls;
+    std::unique_ptr<TForm1> form;
+
+private:
+    TempFolder folder_;
+    std::unique_ptr<LinkState> state_ = std::make_unique<LinkState>();
+    platform::ShellExecuteHandler previousShell_;
+    platform::NotifyIconHandler previousTray_;
+};
+
+/// The client object that Windows's accessibility hands to screen readers for `window`.
+class Accessible {
+public:
+    explicit Accessible(::HWND window) {
+        ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                     __uuidof(IAccessible), reinterpret_cast<void**>(&object_));
+    }
+    ~Accessible() {
+        if (object_)
+            object_->Release();
+    }
+    Accessible(const Accessible&) = delete;
+    Accessible& operator=(const Accessible&) = delete;
+
+    explicit operator bool() const { return object_ != nullptr; }
+    IAccessible* operator->() const { return object_; }
+
+    static VARIANT self() {
+        VARIANT child{};
+        child.vt = VT_I4;
+        child.lVal = CHILDID_SELF;
+        return child;
+    }
+    long role() const {
+        VARIANT role{};
+        object_->get_accRole(self(), &role);
+        return role.vt == VT_I4 ? role.lVal : -1;
+    }
+    long state() const {
+        VARIANT state{};
+        object_->get_accState(self(), &state);
+        return state.vt == VT_I4 ? state.lVal : 0;
+    }
+    std::wstring name() const { return text(&IAccessible::get_accName); }
+    std::wstring description() const { return text(&IAccessible::get_accDescription); }
+    std::wstring defaultAction() const { return text(&IAccessible::get_accDefaultAction); }
+
+private:
+    std::wstring text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*)) const {
+        BSTR value = nullptr;
+        (object_->*get)(self(), &value);
+        std::wstring result = value ? std::wstring(value, ::SysStringLen(value)) : L"";
+        ::SysFreeString(value);
+        return result;
+    }
+
+    IAccessible* object_ = nullptr;
+};
+
+} // namespace vantorel::test
