@@ -28,6 +28,7 @@ int main() {
     form.OnClose = [] { platform::quitMessageLoop(0); };
     form.showMaximized();
     const int status = platform::runMessageLoop();
+    instance.withdraw();
     ::CoUninitialize();
     return status;
 }

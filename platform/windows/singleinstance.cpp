@@ -103,8 +103,6 @@ SingleInstance::SingleInstance(const std::wstring& folder) : name_(instanceName(
 }
 
 SingleInstance::~SingleInstance() {
-    if (served_)
-        ::RemovePropW(served_, markOf(name_).c_str());
     if (mutex_)
         ::CloseHandle(mutex_);
 }
@@ -113,6 +111,12 @@ void SingleInstance::serve(TForm& form, std::function<void()> bringToFront) {
     served_ = form.impl().window();
     ::SetPropW(served_, markOf(name_).c_str(), reinterpret_cast<HANDLE>(1));
     form.impl().showRequested = std::move(bringToFront);
+}
+
+void SingleInstance::withdraw() {
+    if (served_)
+        ::RemovePropW(served_, markOf(name_).c_str());
+    served_ = nullptr;
 }
 
 } // namespace vantorel::platform

@@ -36,6 +36,9 @@ public:
     /// Marks `form` as the folder's window, so that later starts find it,
     /// and runs `bringToFront` whenever one asks.
     void serve(TForm& form, std::function<void()> bringToFront);
+    /// Takes the mark off the window, which must still be there; later
+    /// starts then wait for a new one. Call before the window goes.
+    void withdraw();
 
 private:
     std::wstring name_;

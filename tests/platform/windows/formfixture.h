@@ -20,14 +20,15 @@
 
 namespace vantorel::test {
 
-/// A home list of `records` records; the odd ones have web addresses.
-inline std::string homeList(int records) {
+/// A home list of `records` records; the odd ones have web addresses
+/// unless `links` is false.
+inline std::string homeList(int records, bool links = true) {
     std::string text;
     for (int i = 1; i <= records; ++i)
-        text +=
-            "Title " + std::to_string(i) + "\r\n" +
-            (i % 2 ? "http://example.org/" + std::to_string(i) : "no link " + std::to_string(i)) +
-            "\r\n";
+        text += "Title " + std::to_string(i) + "\r\n" +
+                (links && i % 2 ? "http://example.org/" + std::to_string(i)
+                                : "no link " + std::to_string(i)) +
+                "\r\n";
     return text;
 }
 
@@ -43,9 +44,9 @@ inline void pumpMessages() {
 class FormTest : public ::testing::Test {
 protected:
     /// A home list of `records` records; none at all for a negative number.
-    explicit FormTest(int records = 12) {
+    explicit FormTest(int records = 12, bool links = true) {
         if (records >= 0)
-            folder_.write("vtsy.txt", homeList(records));
+            folder_.write("vtsy.txt", homeList(records, links));
     }
 
     void SetUp() override {

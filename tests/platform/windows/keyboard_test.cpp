@@ -129,6 +129,19 @@ TEST_F(KeyboardTest, OtherSystemCommandsGoToTheDefaultWindowProcedure) {
     EXPECT_TRUE(trayCalls.empty());
 }
 
+TEST_F(KeyboardTest, TheShellTakesTheRecordAsTheSystemLaysItOut) {
+    // The real shell (Wine's tray here): the 88-byte record becomes the
+    // 64-bit shell's earliest one; one icon per window and number.
+    platform::setNotifyIconHandler({});
+    std::array<char, platform::NotifyIconData::kTipSize> tip{'V', 'a', 'n', 't',
+                                                             'o', 'r', 'e', 'l'};
+    const platform::NotifyIconData record(form->Handle(), 0, NIF_MESSAGE | NIF_ICON | NIF_TIP,
+                                          0x4C8, form->IconHandle(), tip);
+    EXPECT_TRUE(platform::Shell_NotifyIconA(NIM_ADD, record));
+    EXPECT_FALSE(platform::Shell_NotifyIconA(NIM_ADD, record)) << "the icon is there already";
+    EXPECT_TRUE(platform::Shell_NotifyIconA(NIM_DELETE, record));
+}
+
 TEST(TrayIcon, RefusesARecordOfAnotherLength) {
     std::array<std::byte, platform::NotifyIconData::kSize> bytes{};
     bytes[0] = std::byte{168};

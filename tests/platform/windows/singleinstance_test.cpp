@@ -32,6 +32,7 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstsWindowToComeForward) {
     const platform::SingleInstance elsewhere(folder + L"\\OTHER");
     EXPECT_TRUE(elsewhere.isFirst());
     EXPECT_EQ(asked, 1);
+    first.withdraw();
 }
 
 TEST_F(SingleInstanceTest, BringingForwardRestoresTheWindowFromTheTray) {

@@ -196,5 +196,25 @@ TEST_F(LongListTest, ClientAreaScrollsWhenRowsReachPastTheWindow) {
     EXPECT_EQ(form->visibleClientRect().Top, 0);
 }
 
+class LongListWithoutLinksTest : public FormTest {
+protected:
+    LongListWithoutLinksTest() : FormTest(40, false) {}
+};
+
+TEST_F(LongListWithoutLinksTest, KeysInTheBoxScrollTheWindowWhenNoRowTakesThem) {
+    // Down and Up by a line of 20 pixels, Page Down and Page Up by the
+    // window's height; the box keeps the focus.
+    pumpMessages();
+    press(VK_DOWN);
+    EXPECT_EQ(form->visibleClientRect().Top, 20);
+    EXPECT_EQ(::GetFocus(), windowOf(form->Edit1));
+    press(VK_NEXT);
+    EXPECT_EQ(form->visibleClientRect().Top, 20 + form->visibleClientRect().Height());
+    press(VK_PRIOR);
+    press(VK_UP);
+    EXPECT_EQ(form->visibleClientRect().Top, 0);
+    EXPECT_EQ(::GetFocus(), windowOf(form->Edit1));
+}
+
 } // namespace
 } // namespace vantorel::test
