@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Suite "utf8": the false positives of the UTF-8 data file rule
-# (codepage/utf8file.h), code page 936 text taken for UTF-8, by vantorel-utf8rate: random texts of
+# (codepage/utf8file.h), code page 936 text read as UTF-8, by vantorel-utf8rate: random texts of
 # 1 to 8 double-byte characters from three sources, then every line and file
 # of generated libraries. Prints its Markdown table and records each row.
 #

@@ -100,7 +100,7 @@ inline std::string readAs(std::string file) {
 
 /// The lines of a data file. A line ends at LF; CR bytes belong to no line.
 /// A Ctrl-Z as the first byte of a line ends the text; anywhere else it ends
-/// that line's text, and the rest of the line is passed over.
+/// that line's text, and the rest of the line is skipped.
 inline std::vector<std::string> modelLines(std::string_view bytes) {
     std::vector<std::string> lines;
     std::size_t pos = 0;

@@ -4,7 +4,7 @@
 //   bit 0     ReadLinkListFile from a cursor at the table's end (bit 1 set:
 //             one entry earlier), else LoadHomeList
 //   bit 2     a skip line goes before the bytes, so long that the first
-//             batch of line marks (4 KiB) ends (byte >> 3) bytes into them
+//             batch of the newline bitmap (4 KiB) ends (byte >> 3) bytes into them
 // Whatever the bytes, the records read must be exactly those of the model in
 // fuzzsupport.h (of the file converted, when the UTF-8 rule takes it as
 // UTF-8), and the counters must say so.
@@ -23,7 +23,7 @@
 namespace vantorel::fuzz {
 namespace {
 
-// The line splitter finds the line marks of 64 blocks of 64 bytes at a time.
+// The line splitter fills the newline bitmap for 64 blocks of 64 bytes at a time.
 constexpr std::size_t kMarkBatch = 64 * 64;
 constexpr std::int32_t kOtherCounter = 7; // counters the reader must leave alone
 

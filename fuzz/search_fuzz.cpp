@@ -1,4 +1,5 @@
-// Fuzzes the keyword search against the plain definition of a selection.
+// Fuzzes the keyword search against a reference oracle (the definition of a
+// selection, computed apart).
 //
 // The input: byte 0 says how the file is laid out, byte 1 (its low 7 bits)
 // and byte 2, each modulo 9, the lengths of the first and the second
@@ -7,7 +8,7 @@
 //   bit 0      the second keyword is used (else it is empty)
 //   bits 1-6   an offset n from 0 to 63
 //   bit 7      a skip line goes before the file, so long that the first
-//              batch of line marks (4 KiB) ends n bytes into the file;
+//              batch of the newline bitmap (4 KiB) ends n bytes into the file;
 //              without it the skip line is n bytes
 //              long, which moves the titles across the 16- and 64-byte
 //              steps of the line and keyword scans
@@ -34,7 +35,7 @@
 namespace vantorel::fuzz {
 namespace {
 
-// The line splitter finds the line marks of 64 blocks of 64 bytes at a time.
+// The line splitter fills the newline bitmap for 64 blocks of 64 bytes at a time.
 constexpr std::size_t kMarkBatch = 64 * 64;
 
 struct Setup {

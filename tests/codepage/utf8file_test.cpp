@@ -68,7 +68,7 @@ TEST(Utf8FileRule, Table) {
 }
 
 TEST(Utf8FileRule, FindsABrokenByteAtEveryPlaceInARunOfAscii) {
-    // Runs of ASCII are passed over 16 bytes at a time: a byte that breaks
+    // Runs of ASCII are skipped 16 bytes at a time: a byte that breaks
     // the UTF-8 must be seen wherever it stands in or after such a run.
     for (std::size_t before = 0; before <= 40; ++before) {
         for (const std::string broken : {"\x80", "\xFF", "\xD0\xC2", "\xE6\x96"}) {
