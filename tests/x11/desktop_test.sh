@@ -298,9 +298,16 @@ xs_wait_exit "$box_pid" 10 || true
 xmessage -name panel -geometry 1280x40+0+760 panel >/dev/null 2>&1 &
 panel_pid=$!
 panel=$(xs_wait_window '^panel$' 10) || true
-xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, 0, 40"
+xs_wait_viewable "$panel" 10 || true
 workarea() { xprop -root _NET_WORKAREA | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p'; }
-check "the panel reserves its space" xs_wait_until 10 eval '[[ $(workarea) == "0 24 1280 736" ]]'
+# Set again on each try: a strut set while openbox is still taking the panel
+# on may be read before it is written, and only a later change is seen.
+reserve_panel() {
+    xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, 0, 40"
+    sleep 0.2
+    [[ $(workarea) == "0 24 1280 736" ]]
+}
+check "the panel reserves its space" xs_wait_until 10 reserve_panel
 read -r ax ay aw ah < <(workarea)
 echo "# work area: $ax $ay $aw $ah"
 
@@ -395,7 +402,13 @@ xs_wait_until 10 xs_maximized "$window" || true
 xs_minimize "$window"
 check "minimized the ordinary way (no tray)" xs_wait_until 10 eval '[[ $(xs_wm_state "$window") == Iconic ]]'
 start_again "$work/app/vantorel"
-check "a later start brings it back maximized" xs_wait_until 10 xs_maximized "$window"
+# The maximized state outlives the minimize: the window counts as back once
+# the window manager shows it again.
+shown_maximized() {
+    [[ $(xs_wm_state "$window") == Normal ]] && xs_is_viewable "$window" && xs_maximized "$window"
+}
+check "a later start brings it back maximized" xs_wait_until 10 shown_maximized
+sleep 1 # as a user would: not while the window is still being shown
 double_click_title "$window"
 restored_inside_again "after a later start"
 xs_close "$window"
