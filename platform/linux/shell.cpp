@@ -1,26 +1,22 @@
 #include "platform/shell.h"
-
 #include "codepage/cp936.h"
+#include "platform/backend.h"
 
 #include <QProcess>
 #include <QString>
+#include <cstring>
 #include <strings.h>
 
 namespace vantorel::platform {
 
 namespace {
 
-ShellExecuteHandler& replacement() {
-    static ShellExecuteHandler handler;
-    return handler;
-}
-
 constexpr std::intptr_t kStarted = 42;
 constexpr std::intptr_t kFileNotFound = 2;
 constexpr std::intptr_t kNoAssociation = 31;
 
-std::string text(const char* value) {
-    return value ? value : "";
+bool empty(const char* text) {
+    return !text || !*text;
 }
 
 std::intptr_t openWithDefaultHandler(const std::string& address) {
@@ -30,21 +26,13 @@ std::intptr_t openWithDefaultHandler(const std::string& address) {
 
 } // namespace
 
-std::intptr_t ShellExecuteA(HWND owner, const char* operation, const char* file,
-                            const char* parameters, const char* directory, int showCommand) {
-    const ShellExecuteCall call{owner,           text(operation), text(file), text(parameters),
-                                text(directory), showCommand};
-    if (replacement())
-        return replacement()(call);
-    if (call.operation != "open")
+std::intptr_t backend::shellExecute(HWND, const char* operation, const char* file,
+                                    const char* parameters, const char*, int) {
+    if (empty(operation) || std::strcmp(operation, "open") != 0)
         return kNoAssociation;
-    if (strcasecmp(call.file.c_str(), "Explorer.exe") == 0)
-        return call.parameters.empty() ? kFileNotFound : openWithDefaultHandler(call.parameters);
-    return call.file.empty() ? kFileNotFound : openWithDefaultHandler(call.file);
-}
-
-ShellExecuteHandler setShellExecuteHandler(ShellExecuteHandler handler) {
-    return std::exchange(replacement(), std::move(handler));
+    if (!empty(file) && strcasecmp(file, "Explorer.exe") == 0)
+        return empty(parameters) ? kFileNotFound : openWithDefaultHandler(parameters);
+    return empty(file) ? kFileNotFound : openWithDefaultHandler(file);
 }
 
 } // namespace vantorel::platform

@@ -1,6 +1,5 @@
-#include "platform/trayicon.h"
-
 #include "iconhandles.h"
+#include "platform/backend.h"
 #include "platform/handles.h"
 #include "qtconversions.h"
 #include "tformimpl.h"
@@ -22,11 +21,6 @@ std::map<IconKey, QPointer<QSystemTrayIcon>>& trayIcons() {
     return icons;
 }
 
-NotifyIconHandler& replacement() {
-    static NotifyIconHandler handler;
-    return handler;
-}
-
 /// The mouse message that a tray icon activation stands for.
 LPARAM mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
@@ -43,7 +37,9 @@ LPARAM mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
     }
 }
 
-bool addIcon(const NotifyIconData& data) {
+} // namespace
+
+bool backend::addTrayIcon(const NotifyIconData& data) {
     TForm* owner = windowFromHandle(data.hWnd());
     const IconKey key{data.hWnd(), data.uID()};
     if (!owner || trayIcons().count(key) || !QSystemTrayIcon::isSystemTrayAvailable())
@@ -67,7 +63,7 @@ bool addIcon(const NotifyIconData& data) {
     return true;
 }
 
-bool deleteIcon(const NotifyIconData& data) {
+bool backend::deleteTrayIcon(const NotifyIconData& data) {
     const auto found = trayIcons().find({data.hWnd(), data.uID()});
     if (found == trayIcons().end())
         return false;
@@ -77,27 +73,6 @@ bool deleteIcon(const NotifyIconData& data) {
     }
     trayIcons().erase(found);
     return true;
-}
-
-} // namespace
-
-bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
-    if (replacement())
-        return replacement()(message, data);
-    if (data.cbSize() != NotifyIconData::kSize)
-        return false;
-    switch (message) {
-    case NIM_ADD:
-        return addIcon(data);
-    case NIM_DELETE:
-        return deleteIcon(data);
-    default:
-        return false;
-    }
-}
-
-NotifyIconHandler setNotifyIconHandler(NotifyIconHandler handler) {
-    return std::exchange(replacement(), std::move(handler));
 }
 
 } // namespace vantorel::platform

@@ -1,17 +1,11 @@
-#include "platform/shell.h"
-
 #include "native.h"
+#include "platform/backend.h"
 
-#include <utility>
+#include <string>
 
 namespace vantorel::platform {
 
 namespace {
-
-ShellExecuteHandler& replacement() {
-    static ShellExecuteHandler handler;
-    return handler;
-}
 
 std::string text(const char* value) {
     return value ? value : "";
@@ -24,11 +18,9 @@ const wchar_t* orNone(const std::wstring& text, const char* given) {
 
 } // namespace
 
-std::intptr_t ShellExecuteA(HWND owner, const char* operation, const char* file,
-                            const char* parameters, const char* directory, int showCommand) {
-    if (replacement())
-        return replacement()(
-            {owner, text(operation), text(file), text(parameters), text(directory), showCommand});
+std::intptr_t backend::shellExecute(HWND owner, const char* operation, const char* file,
+                                    const char* parameters, const char* directory,
+                                    int showCommand) {
     // The shell itself opens addresses, "www." ones included, and starts
     // Explorer.exe with one as its parameter.
     const std::wstring wideOperation = wideFromCp936(text(operation));
@@ -40,10 +32,6 @@ std::intptr_t ShellExecuteA(HWND owner, const char* operation, const char* file,
                         orNone(wideFile, file), orNone(wideParameters, parameters),
                         orNone(wideDirectory, directory), showCommand);
     return reinterpret_cast<std::intptr_t>(result);
-}
-
-ShellExecuteHandler setShellExecuteHandler(ShellExecuteHandler handler) {
-    return std::exchange(replacement(), std::move(handler));
 }
 
 } // namespace vantorel::platform

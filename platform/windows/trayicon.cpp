@@ -1,6 +1,5 @@
-#include "platform/trayicon.h"
-
 #include "native.h"
+#include "platform/backend.h"
 #include "trayicons.h"
 
 #include <map>
@@ -16,11 +15,6 @@ using IconKey = std::pair<HWND, std::uint32_t>;
 std::map<IconKey, NotifyIconData>& addedIcons() {
     static std::map<IconKey, NotifyIconData> icons;
     return icons;
-}
-
-NotifyIconHandler& replacement() {
-    static NotifyIconHandler handler;
-    return handler;
 }
 
 /// The record as the shell of this system takes it. The 64-bit shell has
@@ -42,28 +36,17 @@ bool callShell(std::uint32_t message, const NotifyIconData& data) {
 
 } // namespace
 
-bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data) {
-    if (replacement())
-        return replacement()(message, data);
-    if (data.cbSize() != NotifyIconData::kSize)
-        return false;
+bool backend::addTrayIcon(const NotifyIconData& data) {
     const IconKey key{data.hWnd(), data.uID()};
-    switch (message) {
-    case NIM_ADD:
-        if (addedIcons().count(key) || !callShell(NIM_ADD, data))
-            return false;
-        addedIcons().insert_or_assign(key, data);
-        return true;
-    case NIM_DELETE:
-        addedIcons().erase(key);
-        return callShell(NIM_DELETE, data);
-    default:
+    if (addedIcons().count(key) || !callShell(NIM_ADD, data))
         return false;
-    }
+    addedIcons().insert_or_assign(key, data);
+    return true;
 }
 
-NotifyIconHandler setNotifyIconHandler(NotifyIconHandler handler) {
-    return std::exchange(replacement(), std::move(handler));
+bool backend::deleteTrayIcon(const NotifyIconData& data) {
+    addedIcons().erase(IconKey{data.hWnd(), data.uID()});
+    return callShell(NIM_DELETE, data);
 }
 
 UINT taskbarCreatedMessage() {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "winapi.h"
+
+#include <cstdint>
+
+// What each backend does behind the shell and tray calls of shell.cpp and
+// trayicon.cpp, which first hand a call to a test's replacement and check
+// what every system checks alike. Not for the window code: it calls the
+// functions of shell.h and trayicon.h.
+namespace vantorel::platform::backend {
+
+/// Opens what ShellExecuteA was asked to; the texts are code page 936, and
+/// any of them may be null.
+std::intptr_t shellExecute(HWND owner, const char* operation, const char* file,
+                           const char* parameters, const char* directory, int showCommand);
+
+/// Adds or removes the tray icon of a record of the right size.
+bool addTrayIcon(const NotifyIconData& data);
+bool deleteTrayIcon(const NotifyIconData& data);
+
+} // namespace vantorel::platform::backend
