@@ -4,11 +4,13 @@
 # other), the error box's frame and width, a window restored from maximized
 # inside the available area while a panel reserves space and without any
 # panel, and the program started through the link of an install.
-# Usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR
+# Usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR PROBE_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-program=$(realpath "${1:?usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR}")
-build_dir=$(realpath "${2:?usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR}")
+usage="usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR PROBE_PROGRAM"
+program=$(realpath "${1:?$usage}")
+build_dir=$(realpath "${2:?$usage}")
+probe=$(realpath "${3:?$usage}")
 source "$here/xsession.sh"
 source "$here/checks.sh"
 
@@ -295,19 +297,11 @@ xs_wait_exit "$box_pid" 10 || true
 
 # ---- a window restored from maximized ---------------------------------------------
 # A panel along the bottom reserves 40 pixels (_NET_WM_STRUT), trayer 24 at the top.
-xmessage -name panel -geometry 1280x40+0+760 panel >/dev/null 2>&1 &
-panel_pid=$!
-panel=$(xs_wait_window '^panel$' 10) || true
-xs_wait_viewable "$panel" 10 || true
+xs_launch "$probe" panel 40
+panel_pid=$XS_PID
 workarea() { xprop -root _NET_WORKAREA | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p'; }
-# Set again on each try: a strut set while openbox is still taking the panel
-# on may be read before it is written, and only a later change is seen.
-reserve_panel() {
-    xprop -id "$panel" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "0, 0, 0, 40"
-    sleep 0.2
-    [[ $(workarea) == "0 24 1280 736" ]]
-}
-check "the panel reserves its space" xs_wait_until 10 reserve_panel
+check "the panel reserves its space" xs_wait_until 10 eval '[[ $(workarea) == "0 24 1280 736" ]]'
+((ok)) || echo "# root: $(xprop -root _NET_CURRENT_DESKTOP _NET_WORKAREA _NET_CLIENT_LIST | tr '\n' ' ')"
 read -r ax ay aw ah < <(workarea)
 echo "# work area: $ax $ay $aw $ah"
 

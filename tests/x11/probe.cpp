@@ -1,5 +1,5 @@
 // A small Qt program for checking the X session helpers against real Qt
-// windows. Two modes:
+// windows, and a panel for the desktop tests. Three modes:
 //
 //   x11_probe tray   prints "tray available: 0" or "1". Without a tray it
 //                    exits with status 3. With one it shows a plain link-blue
@@ -8,12 +8,21 @@
 //   x11_probe input  shows a window "Harness input probe" holding one input
 //                    box; Return prints the box's text (UTF-8) on a line of
 //                    its own and ends the program with status 0.
+//   x11_probe panel HEIGHT
+//                    shows a panel "Harness panel" along the bottom of the
+//                    screen, HEIGHT pixels high, that reserves its height on
+//                    every desktop, and runs until it is ended.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWidget>
+#include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -55,6 +64,44 @@ int RunInput(QApplication& app) {
     return app.exec();
 }
 
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+}
+
+void setCardinals(xcb_connection_t* connection, xcb_window_t window, const char* property,
+                  const std::uint32_t* values, std::uint32_t count) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, internAtom(connection, property),
+                        XCB_ATOM_CARDINAL, 32, count, values);
+}
+
+// As real panels do, the panel is a dock whose strut and desktop are set
+// before it is mapped, so the window manager reads them as it takes it on.
+int RunPanel(QApplication& app, int height) {
+    auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || height <= 0)
+        return 2;
+    QWidget panel;
+    panel.setWindowTitle("Harness panel");
+    panel.setAttribute(Qt::WA_X11NetWmWindowTypeDock);
+    panel.setWindowFlag(Qt::FramelessWindowHint);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    panel.setGeometry(screen.left(), screen.bottom() + 1 - height, screen.width(), height);
+    const auto window = static_cast<xcb_window_t>(panel.winId()); // made, not yet mapped
+    const std::uint32_t strut[] = {0, 0, 0, static_cast<std::uint32_t>(height)};
+    setCardinals(x11->connection(), window, "_NET_WM_STRUT", strut, 4);
+    const std::uint32_t everyDesktop = 0xFFFFFFFF;
+    setCardinals(x11->connection(), window, "_NET_WM_DESKTOP", &everyDesktop, 1);
+    xcb_flush(x11->connection());
+    panel.show();
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +110,8 @@ int main(int argc, char** argv) {
         return RunTray(app);
     if (argc == 2 && std::strcmp(argv[1], "input") == 0)
         return RunInput(app);
-    std::fprintf(stderr, "usage: %s tray|input\n", argv[0]);
+    if (argc == 3 && std::strcmp(argv[1], "panel") == 0)
+        return RunPanel(app, std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: %s tray|input|panel HEIGHT\n", argv[0]);
     return 2;
 }
