@@ -13,6 +13,8 @@
 // A figure not seen within 10 s is printed as -1. The window manager must
 // keep _NET_ACTIVE_WINDOW on the root window, as openbox does.
 
+#include "platform/linux/x11atom.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,14 +33,6 @@ double nowMs() {
     timespec time{};
     ::clock_gettime(CLOCK_MONOTONIC, &time);
     return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 xcb_window_t activeWindow(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t active) {
@@ -69,7 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t active = atom(connection, "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t active = vantorel::platform::internAtom(connection, "_NET_ACTIVE_WINDOW");
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     const xcb_window_t activeBefore = activeWindow(connection, root, active); // also a round trip

@@ -3,6 +3,7 @@
 #include "platform/tform.h"
 #include "tformimpl.h"
 #include "widgetactivation.h"
+#include "x11atom.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -11,7 +12,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -62,15 +62,6 @@ void activateOnWayland(QWidget& window, const std::string& activationToken) {
                            target->show();
                            target->activateWindow();
                        });
-}
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
 }
 
 /// Ends the X11 startup sequence `startupId`: the launcher that started the

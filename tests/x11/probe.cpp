@@ -12,6 +12,8 @@
 //                    shows a panel "Harness panel" along the bottom of the
 //                    screen, HEIGHT pixels high, that reserves its height on
 //                    every desktop, and runs until it is ended.
+#include "platform/linux/x11atom.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>
@@ -64,20 +66,11 @@ int RunInput(QApplication& app) {
     return app.exec();
 }
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 void setCardinals(xcb_connection_t* connection, xcb_window_t window, const char* property,
                   const std::uint32_t* values, std::uint32_t count) {
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, internAtom(connection, property),
-                        XCB_ATOM_CARDINAL, 32, count, values);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                        vantorel::platform::internAtom(connection, property), XCB_ATOM_CARDINAL, 32,
+                        count, values);
 }
 
 // As real panels do, the panel is a dock whose strut and desktop are set

@@ -3,27 +3,16 @@
 // launcher reads it. Run inside an X session (xsession.sh).
 
 #include "platform/linux/widgetactivation.h"
+#include "platform/linux/x11atom.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-            nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 /// A launcher's view of the root window: the startup messages sent to it.
 class Launcher {
@@ -32,8 +21,8 @@ public:
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
-        begin_ = atom(connection_, "_NET_STARTUP_INFO_BEGIN");
-        more_ = atom(connection_, "_NET_STARTUP_INFO");
+        begin_ = vantorel::platform::internAtom(connection_, "_NET_STARTUP_INFO_BEGIN");
+        more_ = vantorel::platform::internAtom(connection_, "_NET_STARTUP_INFO");
         xcb_flush(connection_);
     }
     ~Launcher() { xcb_disconnect(connection_); }
