@@ -12,8 +12,9 @@ Usage: atspi_read.py APP_NAME COMMAND [ARG]
                 application's tree that a screen reader hears of: "add" or
                 "remove" (children changed), "show ROLE" or "hide" (showing
                 state; a notification as "show notification NAME", which is
-                what a screen reader speaks of it); first the line
-                "listening"
+                what a screen reader speaks of it), "focus
+                ROLE|NAME|DESCRIPTION" (an object that gains the focus, as
+                a screen reader speaks it); first the line "listening"
 Exits 1 when the application, its window or the link is not there.
 """
 
@@ -80,6 +81,11 @@ def listen(name, path):
                 log.write("remove\n")
             elif event.type.startswith("object:children-changed:add"):
                 log.write("add\n")
+            elif event.type.startswith("object:state-changed:focused"):
+                if event.detail1:
+                    source = event.source
+                    log.write(f"focus {source.getRoleName()}|{source.name}|"
+                              f"{source.description or ''}\n")
             elif event.type.startswith("object:state-changed:showing") and not event.detail1:
                 log.write("hide\n")  # the object may be gone: its role is not asked
             elif event.type.startswith("object:state-changed:showing"):
@@ -92,7 +98,8 @@ def listen(name, path):
             log.write(f"unreadable {event.type}: {error}\n")
 
     pyatspi.Registry.registerEventListener(heard, "object:children-changed",
-                                           "object:state-changed:showing")
+                                           "object:state-changed:showing",
+                                           "object:state-changed:focused")
     log.write("listening\n")
     pyatspi.Registry.start()
 

@@ -19,6 +19,11 @@ if [[ -z ${VANTOREL_ATSPI_OWN_BUS:-} ]]; then
         command -v "$tool" >/dev/null || { echo "atspi_test: $tool is missing (scripts/setup.sh installs it)" >&2 && exit 1; }
     done
     /usr/bin/python3 -c 'import pyatspi' || { echo "atspi_test: pyatspi is missing (scripts/setup.sh installs it)" >&2 && exit 1; }
+    # And a runtime folder of our own for it: the accessibility bus launcher
+    # puts its socket there, else in ~/.cache/at-spi, where a test run
+    # started later takes the socket's name from every one still running.
+    VANTOREL_ATSPI_RUNTIME=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-atspi-run.XXXXXX")
+    export VANTOREL_ATSPI_RUNTIME XDG_RUNTIME_DIR=$VANTOREL_ATSPI_RUNTIME
     VANTOREL_ATSPI_OWN_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 
@@ -30,7 +35,7 @@ listener=
 finish() {
     [[ -z $listener ]] || kill "$listener" 2>/dev/null || true
     xs_stop
-    rm -rf "$work"
+    rm -rf "$work" "$VANTOREL_ATSPI_RUNTIME"
 }
 trap finish EXIT
 
@@ -49,6 +54,29 @@ focused_place() { reader read | awk -F '|' '$4 ~ /(^|,)focused$/ { print $6 }'; 
 # The rows of the list: what is shown below the boxes, "ROLE|NAME" a line.
 rows() { reader read | tail -n +2 | grep -v '^text|' | cut -d '|' -f 1,2 || true; }
 rows_are() { [[ $(rows) == "$1" ]]; }
+# check_focus DESCRIPTION ROLE|NAME: waits until the tree shows that object
+# focused; says what is focused instead when it does not.
+check_focus() {
+    local want=$2
+    if xs_wait_until 10 eval '[[ $(focused) == "$want" ]]'; then
+        pass "$1"
+    else
+        fail "$1: focused is '$(focused)'; X gives the keys to $(printf '0x%x' "$(_xs_x xdotool getwindowfocus)"), the window is $window"
+    fi
+}
+# back_from_tray DESCRIPTION: clicks the tray icon and waits for the window.
+# Without it the keys that follow would go nowhere, so the test stops here,
+# with what the window, the tray and the program showed.
+back_from_tray() {
+    if xs_click_tray_icon 1 && xs_wait_viewable "$window"; then
+        pass "$1"
+        return
+    fi
+    fail "$1: the window is $(xs_map_state "$window" || echo gone) ($(xs_wm_state "$window" || true)); tray icons: $(xs_tray_icons | tr '\n' ' ')"
+    echo "the program's output, last lines:"
+    tail -n 20 "$vantorel_log"
+    report_checks || exit 1
+}
 
 # The home list as the sample file holds it: up to ten records, comments
 # and empty lines left out; an address is a link when it begins like one.
@@ -71,6 +99,7 @@ xs_record_open
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 xs_launch "$app/vantorel"
 vantorel_pid=$XS_PID
+vantorel_log=$XS_LOG
 window=$(xs_wait_window '^Vantorel2013预览版$' 20) || true
 check "the window appears" test -n "$window"
 check "the program joins the accessibility bus" reader wait
@@ -139,8 +168,7 @@ check "the address goes to xdg-open" xs_wait_until 10 eval '(( $(xs_opened_count
 same "it is the row's address" "$(sed 's#^www\.#http://www.#' <<<"$first_link")" "$(xs_last_opened)"
 check "the window goes into the tray" xs_wait_hidden "$window"
 check "one tray icon" xs_wait_tray_icons 1
-xs_click_tray_icon 1
-check "back from the tray" xs_wait_viewable "$window"
+back_from_tray "back from the tray"
 check "the rows are still read" xs_wait_until 10 rows_are "$home_rows"
 
 xs_key "$window" Down Return
@@ -148,8 +176,7 @@ check "Down and Enter open the first link" xs_wait_until 10 eval '(( $(xs_opened
 same "the same address" "$(sed 's#^www\.#http://www.#' <<<"$first_link")" "$(xs_last_opened)"
 check "and hide the window into the tray" xs_wait_hidden "$window"
 check "with one icon" xs_wait_tray_icons 1
-xs_click_tray_icon 1
-xs_wait_viewable "$window" || true
+back_from_tray "and back from the tray again"
 
 # ---- a list longer than the window --------------------------------------------
 events=$work/events-long.txt
@@ -161,21 +188,26 @@ xs_type "$window" longlist
 xs_key "$window" Return
 check "a screen reader hears the length of the long list once" xs_wait_until 10 eval \
     '[[ $(grep "^show notification" "$events") == "show notification 共 300 条" ]]'
+# What a screen reader speaks as the focus moves: the row that gains it,
+# asked for its name and description as the event arrives.
+heard_focus() { grep '^focus ' "$events" | tail -n 1 | cut -d ' ' -f 2-; }
 xs_key "$window" Down ctrl+End
-check "Ctrl+End reaches the last row" xs_wait_until 10 eval \
-    '[[ $(focused) == "link|http://long.example/300" ]]'
+check_focus "Ctrl+End reaches the last row" "link|http://long.example/300"
 same "which says its place" "第 300 条，共 300 条" "$(focused_place)"
 check "and is shown" xs_wait_until 5 eval 'rows | grep -qx "link|http://long.example/300"'
+check "a screen reader hears it take the focus, with its place" xs_wait_until 5 eval \
+    '[[ $(heard_focus) == "link|http://long.example/300|第 300 条，共 300 条" ]]'
 xs_key "$window" ctrl+Home
-check "Ctrl+Home goes back to the first" xs_wait_until 10 eval \
-    '[[ $(focused) == "link|http://long.example/1" ]]'
+check_focus "Ctrl+Home goes back to the first" "link|http://long.example/1"
+check "and a screen reader hears the first row take it" xs_wait_until 5 eval \
+    '[[ $(heard_focus) == "link|http://long.example/1|第 1 条，共 300 条" ]]'
 xs_key "$window" Escape
 # The wheel, over the list, scrolls as far as its last row: about 290 steps
 # of 60 pixels; a busy session may take some steps together.
 last_shown() { rows | grep -qx "link|http://long.example/300"; }
-for ((i = 1; i <= 600; ++i)); do
-    xs_click_in "$window" 600 400 5
-    ((i % 40 == 0)) && last_shown && break
+for ((i = 1; i <= 15; ++i)); do
+    xs_wheel_in "$window" 600 400 40
+    last_shown && break
 done
 check "the wheel reaches the last row" xs_wait_until 10 last_shown
 check "and no longer shows the first" eval '! rows | grep -qx "link|http://long.example/1"'

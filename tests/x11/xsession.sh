@@ -457,6 +457,15 @@ xs_click_in() {
     xs_click "$((wx + $2))" "$((wy + $3))" "${4:-1}"
 }
 
+# xs_wheel_in WINDOW X Y STEPS: turns the mouse wheel STEPS notches down
+# (button 5) with the pointer at X,Y of the window's area. Openbox binds no
+# wheel button on windows, so the steps go straight to the program.
+xs_wheel_in() {
+    local wx wy w h
+    read -r wx wy w h < <(xs_geometry "$1") || return 1
+    _xs_x xdotool mousemove "$((wx + $2))" "$((wy + $3))" click --repeat "$4" --delay 10 5
+}
+
 # xs_type WINDOW TEXT: focuses the window and types TEXT into it.
 xs_type() {
     local window=$1 text=$2
@@ -597,12 +606,26 @@ xs_wait_tray_icons() {
 }
 
 # xs_click_tray_icon [INDEX=1] [BUTTON=1]
-# Clicks the middle of the INDEX-th tray icon from the left.
+# Clicks the middle of the INDEX-th tray icon from the left, once the program
+# has mapped it (waits up to $XS_WAIT s). An icon is in the tray as soon as
+# trayer has reparented it, but Qt maps its icon only when trayer's XEmbed
+# "embedded" message arrives; a click before that falls on trayer's socket
+# and is lost.
 xs_click_tray_icon() {
     local index=${1:-1} button=${2:-1} id x y w h
     read -r id x y w h < <(xs_tray_icons | sed -n "${index}p") || true
     if [[ -z ${id:-} ]]; then
         _xs_say "no tray icon number $index"
+        return 1
+    fi
+    if ! xs_wait_viewable "$id"; then
+        _xs_say "tray icon $id is still $(xs_map_state "$id" || echo gone) after ${XS_WAIT}s"
+        return 1
+    fi
+    # Where trayer has put it by now.
+    read -r id x y w h < <(xs_tray_icons | awk -v id="$id" '$1 == id') || true
+    if [[ -z ${id:-} ]]; then
+        _xs_say "tray icon number $index went away"
         return 1
     fi
     xs_click "$((x + w / 2))" "$((y + h / 2))" "$button"
