@@ -18,9 +18,11 @@ namespace vantorel::platform {
 /// process, lets that process take the foreground (AllowSetForegroundWindow)
 /// and asks it to come forward with showRequestMessage(), waiting for its
 /// answer. No other window is ever asked: a window found by a name or a mark
-/// could belong to any program. The object lives in the session's namespace
-/// with the default security of the user's token (the user and the system
-/// alone may open it), so each user's starts meet their own program only.
+/// could belong to any program, and a mutex cannot tell who holds it, while
+/// the shared memory's record is written by its creator, the claimant. The
+/// object lives in the session's namespace with the default security of the
+/// user's token (the user and the system alone may open it), so each user's
+/// starts meet their own program only.
 class SingleInstance {
 public:
     /// What a start came to.
