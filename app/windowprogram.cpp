@@ -5,6 +5,7 @@
 
 #include "linkdata/linkstate.h"
 #include "mainwindow/unit1.h"
+#include "platform/activation.h"
 #include "platform/linux/singleinstance.h"
 
 #include <QApplication>
@@ -28,15 +29,22 @@ int runWindowProgram(const VantorelWindowStart* start) {
     vantorel::platform::SingleInstance instance(vantorel::startDecisionOf(*start));
 
     auto state = std::make_unique<vantorel::LinkState>();
-    vantorel::TForm1 form(*state, std::string(start->programDir) + "/");
+    // While the window is being made, a later start finds at most the error
+    // box of a missing data file, which comes forward; then the window.
+    std::unique_ptr<vantorel::TForm1> form;
     QObject::connect(&instance, &vantorel::platform::SingleInstance::showRequested, &application,
                      [&form](const QByteArray& activationToken) {
-                         form.BringToFront(activationToken.toStdString());
+                         if (form)
+                             form->BringToFront(activationToken.toStdString());
+                         else
+                             vantorel::platform::activateBoxForLaterStart(
+                                 activationToken.toStdString());
                      });
+    form = std::make_unique<vantorel::TForm1>(*state, std::string(start->programDir) + "/");
     // The window may hide into the tray, so the program ends when the
     // window is closed rather than when no window is left on screen.
-    form.OnClose = [] { QApplication::quit(); };
-    form.showMaximized();
+    form->OnClose = [] { QApplication::quit(); };
+    form->showMaximized();
     // The desktop's activation token was for this start's own window; the
     // programs this one opens links with must not reuse it.
     qunsetenv("XDG_ACTIVATION_TOKEN");

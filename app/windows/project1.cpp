@@ -5,6 +5,9 @@
 
 #include "linkdata/linkstate.h"
 #include "mainwindow/unit1.h"
+#include "platform/activation.h"
+#include "platform/errorreport.h"
+#include "platform/laterstart.h"
 #include "platform/windows/messageloop.h"
 #include "platform/windows/native.h"
 #include "platform/windows/programfolder.h"
@@ -12,23 +15,54 @@
 
 #include <memory>
 #include <objbase.h>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+/// Says in an error box why a later start opens no window.
+void reportLaterStart(vantorel::platform::SingleInstance::Start start) {
+    using Start = vantorel::platform::SingleInstance::Start;
+    std::string text = start == Start::NotAnswering ? vantorel::platform::kPeerNotAnswering
+                                                    : vantorel::platform::kInstanceNameHeld;
+    text[0] = static_cast<char>(text[0] - 'a' + 'A'); // a sentence in a box
+    vantorel::platform::ShowException(std::runtime_error(text));
+}
+
+} // namespace
 
 int main() {
     using namespace vantorel;
     platform::SingleInstance instance(platform::canonicalProgramFolder());
-    if (!instance.isFirst())
+    switch (instance.start()) {
+    case platform::SingleInstance::Start::First:
+        break;
+    case platform::SingleInstance::Start::HandedOver:
         return 0;
+    case platform::SingleInstance::Start::NotAnswering:
+    case platform::SingleInstance::Start::NameHeld:
+        reportLaterStart(instance.start());
+        return 1;
+    }
     // Accessible objects are handed to screen readers through COM.
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     auto state = std::make_unique<LinkState>();
+    // While the window is being made, a later start finds at most the error
+    // box of a missing data file, which comes forward; then the window.
+    std::unique_ptr<TForm1> form;
+    instance.serve([&form] {
+        if (form)
+            form->BringToFront({});
+        else
+            platform::activateBoxForLaterStart({});
+    });
     // The data files' paths are UTF-8, as the link data's file functions take them.
-    TForm1 form(*state, platform::utf8FromWide(platform::programFolder()));
-    instance.serve(form, [&form] { form.BringToFront({}); });
-    form.OnClose = [] { platform::quitMessageLoop(0); };
-    form.showMaximized();
+    form = std::make_unique<TForm1>(*state, platform::utf8FromWide(platform::programFolder()));
+    form->OnClose = [] { platform::quitMessageLoop(0); };
+    form->showMaximized();
     const int status = platform::runMessageLoop();
-    instance.withdraw();
+    form.reset();
     ::CoUninitialize();
     return status;
 }

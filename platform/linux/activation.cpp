@@ -5,6 +5,7 @@
 #include "widgetactivation.h"
 #include "x11atom.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -29,8 +30,10 @@ constexpr int kActivationWaitMs = 500;
 constexpr int kExposeCheckMs = 20;
 
 /// Asks the compositor to activate the mapped `window`; shows it anew when
-/// that has not happened a moment later.
-void activateOnWayland(QWidget& window, const std::string& activationToken) {
+/// that has not happened a moment later, unless `mayShowAnew` is false (a
+/// modal box, which hiding would close).
+void activateOnWayland(QWidget& window, const std::string& activationToken,
+                       bool mayShowAnew = true) {
     // Qt's Wayland platform activates a window with the token it finds in
     // XDG_ACTIVATION_TOKEN, once, and clears it; without one it asks the
     // compositor for a token of its own, which compositors may refuse.
@@ -51,6 +54,10 @@ void activateOnWayland(QWidget& window, const std::string& activationToken) {
     // Left unused (no activation protocol), the token would go on to the
     // browser that the next link starts.
     qunsetenv("XDG_ACTIVATION_TOKEN");
+    if (!mayShowAnew) {
+        QObject::disconnect(watch);
+        return;
+    }
     QTimer::singleShot(kActivationWaitMs, &window,
                        [target = QPointer<QWidget>(&window), wasActive, watch] {
                            QObject::disconnect(watch);
@@ -145,7 +152,29 @@ void activateForLaterStart(QWidget& window, const std::string& activationToken) 
 }
 
 void activateForLaterStart(TForm& form, const std::string& activationToken) {
-    activateForLaterStart(static_cast<QWidget&>(form.impl()), activationToken);
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) {
+        activateForLaterStart(static_cast<QWidget&>(form.impl()), activationToken);
+        return;
+    }
+    // The window comes up, and the box it waits on comes forward above it
+    // with the keyboard: the window itself cannot take it then.
+    form.impl().raise();
+    activateBoxForLaterStart(activationToken);
+}
+
+void activateBoxForLaterStart(const std::string& activationToken) {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box)
+        return;
+    if (onWayland()) {
+        activateOnWayland(*box, activationToken, false);
+        return;
+    }
+    if (!activationToken.empty())
+        endStartupSequence(activationToken);
+    box->raise();
+    box->activateWindow();
 }
 
 } // namespace vantorel::platform

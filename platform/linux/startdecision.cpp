@@ -1,5 +1,7 @@
 #include "startdecision.h"
 
+#include "platform/laterstart.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -213,8 +215,7 @@ StartDecision decideStart(const std::string& programDir, std::string_view token)
             toldSilent = true;
         }
         if (Clock::now() >= giveUp) {
-            say("the program running from this folder does not answer at " + place.socketPath +
-                "; not starting a second one");
+            say(std::string(kPeerNotAnswering) + " (its socket: " + place.socketPath + ")");
             decision.kind = StartDecision::Kind::PeerNotAnswering;
             return decision;
         }

@@ -3,6 +3,8 @@
 #include "platform/tform.h"
 #include "tformimpl.h"
 
+#include <string_view>
+
 namespace vantorel::platform {
 
 bool onWayland() {
@@ -16,7 +18,29 @@ void activateForLaterStart(TForm& form, const std::string&) {
     const ::HWND window = form.impl().window();
     if (::IsIconic(window))
         ::ShowWindow(window, SW_RESTORE);
-    ::SetForegroundWindow(window);
+    // A box the window owns lies above it: the box takes the foreground and
+    // brings its owner along.
+    ::SetForegroundWindow(::GetLastActivePopup(window));
+}
+
+void activateBoxForLaterStart(const std::string&) {
+    // The program's windows are all of its one thread; a message box is a
+    // dialog of the system's class.
+    ::HWND box = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](::HWND window, ::LPARAM found) -> BOOL {
+            wchar_t name[8] = {};
+            ::GetClassNameW(window, name, 8);
+            if (std::wstring_view(name) != L"#32770" || !::IsWindowVisible(window) ||
+                !::IsWindowEnabled(window))
+                return TRUE;
+            *reinterpret_cast<::HWND*>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<::LPARAM>(&box));
+    if (box)
+        ::SetForegroundWindow(box);
 }
 
 } // namespace vantorel::platform

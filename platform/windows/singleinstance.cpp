@@ -1,23 +1,45 @@
 #include "singleinstance.h"
 
 #include "native.h"
-#include "platform/tform.h"
-#include "tformimpl.h"
 
+#include <atomic>
 #include <bcrypt.h>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <thread>
 #include <vector>
+
+namespace {
+
+// HWND_MESSAGE casts to Windows's HWND, which this layer's namespace hides.
+::HWND messageOnlyParent() {
+    return HWND_MESSAGE;
+}
+
+} // namespace
 
 namespace vantorel::platform {
 
 namespace {
 
-// How long a later start waits for the first one's window, which appears
-// once that program has read its home list, and for its answer.
-constexpr auto kWindowWait = std::chrono::seconds(10);
-constexpr auto kWindowPoll = std::chrono::milliseconds(50);
+// How long a later start waits for a record being written or a program
+// being ended, which take moments, and for the first start's answer, which
+// comes from its event loop (or an error box's) once it reads its messages.
+constexpr auto kRecordWait = std::chrono::seconds(10);
+constexpr auto kRecordPoll = std::chrono::milliseconds(50);
 constexpr UINT kAnswerWaitMs = 5000;
+
+constexpr wchar_t kReceiverClass[] = L"VantorelInstance";
+
+/// The first start's record in the shared memory, which Windows fills with
+/// zeros. The process id is written last and read first: once it is there,
+/// the window is too.
+struct Record {
+    std::uint32_t processId;
+    std::uint32_t unused;
+    std::uint64_t window;
+};
 
 std::wstring sha256Hex(const std::wstring& text) {
     std::vector<unsigned char> digest(32);
@@ -42,27 +64,48 @@ std::wstring sha256Hex(const std::wstring& text) {
     return hex;
 }
 
-/// The window that the first start marked with `mark`, or nullptr.
-::HWND findMarkedWindow(const std::wstring& mark) {
-    struct Search {
-        const std::wstring* mark;
-        ::HWND found;
-    } search{&mark, nullptr};
-    ::EnumWindows(
-        [](::HWND window, ::LPARAM context) -> BOOL {
-            auto* wanted = reinterpret_cast<Search*>(context);
-            if (!::GetPropW(window, wanted->mark->c_str()))
-                return TRUE;
-            wanted->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<::LPARAM>(&search));
-    return search.found;
+bool writeRecord(HANDLE memory, ::HWND receiver) {
+    void* view = ::MapViewOfFile(memory, FILE_MAP_WRITE, 0, 0, sizeof(Record));
+    if (!view)
+        return false;
+    auto* record = static_cast<Record*>(view);
+    std::atomic_ref(record->window)
+        .store(reinterpret_cast<std::uintptr_t>(receiver), std::memory_order_relaxed);
+    std::atomic_ref(record->processId).store(::GetCurrentProcessId(), std::memory_order_release);
+    ::UnmapViewOfFile(view);
+    return true;
 }
 
-/// The mark on the window: the name without its namespace.
-std::wstring markOf(const std::wstring& name) {
-    return name.substr(name.find(L'\\') + 1);
+/// The record in `memory`; a process id of 0 while it is not yet written.
+Record readRecord(HANDLE memory) {
+    Record copy{};
+    void* view = ::MapViewOfFile(memory, FILE_MAP_READ, 0, 0, sizeof(Record));
+    if (!view)
+        return copy;
+    auto* record = static_cast<Record*>(view);
+    copy.processId = std::atomic_ref(record->processId).load(std::memory_order_acquire);
+    copy.window = std::atomic_ref(record->window).load(std::memory_order_relaxed);
+    ::UnmapViewOfFile(view);
+    return copy;
+}
+
+/// Asks the program of `record` to come forward; nothing when the recorded
+/// window is gone (that program is ending: the name is free a moment later).
+std::optional<SingleInstance::Start> askRecorded(const Record& record) {
+    using Start = SingleInstance::Start;
+    const auto window = reinterpret_cast<::HWND>(static_cast<std::uintptr_t>(record.window));
+    if (!::IsWindow(window))
+        return std::nullopt;
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != record.processId)
+        return Start::NameHeld; // a window of another program
+    ::AllowSetForegroundWindow(owner);
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(window, showRequestMessage(), 0, 0, SMTO_ABORTIFHUNG, kAnswerWaitMs,
+                               &answer))
+        return Start::NotAnswering;
+    return answer == static_cast<DWORD_PTR>(kShownAnswer) ? Start::HandedOver : Start::NameHeld;
 }
 
 } // namespace
@@ -76,47 +119,70 @@ UINT showRequestMessage() {
     return message;
 }
 
-SingleInstance::SingleInstance(const std::wstring& folder) : name_(instanceName(folder)) {
-    const auto deadline = std::chrono::steady_clock::now() + kWindowWait;
+SingleInstance::SingleInstance(const std::wstring& folder) {
+    const std::wstring name = instanceName(folder);
+    registerWindowClass(kReceiverClass, receive);
+    receiver_ = ::CreateWindowExW(0, kReceiverClass, L"", 0, 0, 0, 0, 0, messageOnlyParent(),
+                                  nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowLongPtrW(receiver_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    const auto deadline = std::chrono::steady_clock::now() + kRecordWait;
     for (;;) {
-        mutex_ = ::CreateMutexW(nullptr, FALSE, name_.c_str());
-        if (mutex_ && ::GetLastError() != ERROR_ALREADY_EXISTS)
-            return;
-        if (mutex_)
-            ::CloseHandle(mutex_);
-        mutex_ = nullptr;
-        if (const ::HWND window = findMarkedWindow(markOf(name_))) {
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(window, &process);
-            ::AllowSetForegroundWindow(process);
-            DWORD_PTR answer = 0;
-            ::SendMessageTimeoutW(window, showRequestMessage(), 0, 0, SMTO_ABORTIFHUNG,
-                                  kAnswerWaitMs, &answer);
+        const HANDLE memory = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                                   sizeof(Record), name.c_str());
+        if (!memory) {
+            // The name is another kind of object, or another user's.
+            start_ = Start::NameHeld;
+            break;
+        }
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+            start_ = Start::First;
+            record_ = memory;
+            writeRecord(memory, receiver_);
             return;
         }
-        // The first start is still making its window, or has just ended and
-        // left the mutex to this one: the next round tells.
-        if (std::chrono::steady_clock::now() >= deadline)
-            return;
-        std::this_thread::sleep_for(kWindowPoll);
+        const Record record = readRecord(memory);
+        ::CloseHandle(memory);
+        if (record.processId != 0) {
+            if (const std::optional<Start> asked = askRecorded(record)) {
+                start_ = *asked;
+                break;
+            }
+        }
+        // The first start is writing its record, or its program has just
+        // ended and left the name to this one: the next round tells.
+        if (std::chrono::steady_clock::now() >= deadline) {
+            start_ = Start::NameHeld;
+            break;
+        }
+        std::this_thread::sleep_for(kRecordPoll);
     }
+    ::DestroyWindow(receiver_);
+    receiver_ = nullptr;
 }
 
 SingleInstance::~SingleInstance() {
-    if (mutex_)
-        ::CloseHandle(mutex_);
+    // The record goes first: a start that still finds it finds no window
+    // and tries again.
+    if (record_)
+        ::CloseHandle(record_);
+    if (receiver_)
+        ::DestroyWindow(receiver_);
 }
 
-void SingleInstance::serve(TForm& form, std::function<void()> bringToFront) {
-    served_ = form.impl().window();
-    ::SetPropW(served_, markOf(name_).c_str(), reinterpret_cast<HANDLE>(1));
-    form.impl().showRequested = std::move(bringToFront);
+void SingleInstance::serve(std::function<void()> bringForward) {
+    bringForward_ = std::move(bringForward);
 }
 
-void SingleInstance::withdraw() {
-    if (served_)
-        ::RemovePropW(served_, markOf(name_).c_str());
-    served_ = nullptr;
+::LRESULT CALLBACK SingleInstance::receive(::HWND window, UINT message, ::WPARAM wParam,
+                                           ::LPARAM lParam) {
+    if (message != showRequestMessage())
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    auto* instance = reinterpret_cast<SingleInstance*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!instance || !instance->isFirst())
+        return 0;
+    if (instance->bringForward_)
+        instance->bringForward_();
+    return kShownAnswer;
 }
 
 } // namespace vantorel::platform

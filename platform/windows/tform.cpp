@@ -3,7 +3,6 @@
 #include "native.h"
 #include "platform/handles.h"
 #include "platform/tcontrol.h"
-#include "singleinstance.h"
 #include "tcontrolimpl.h"
 #include "tformimpl.h"
 #include "trayicons.h"
@@ -260,10 +259,6 @@ TForm::Impl::~Impl() {
                        static_cast<platform::LPARAM>(lParam), 0};
         form_.Dispatch(taken);
         return taken.Result;
-    }
-    if (message == showRequestMessage() && showRequested) {
-        showRequested();
-        return 0;
     }
     if (message == taskbarCreatedMessage()) {
         addTrayIconsAgain(layerHandle(window_));

@@ -2,7 +2,6 @@
 
 #include "platform/tform.h"
 
-#include <functional>
 #include <vector>
 
 namespace vantorel::platform {
@@ -53,9 +52,6 @@ public:
     void rememberFocus(::HWND control) { savedFocus_ = control; }
     ::HWND rememberedFocus() const { return savedFocus_; }
     void forgetControl(const TControl& control);
-
-    /// Called when a later start asks for the window (singleinstance.h).
-    std::function<void()> showRequested;
 
     /// After this the window no longer calls the form's hooks: it is going.
     void formGone() { formGone_ = true; }

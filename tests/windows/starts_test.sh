@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # vantorel.exe under Wine, started in various folders: a second start brings
-# the running window back (one window per folder); a folder without the home
-# list gives the error box with the program's title and message, then the
-# window; link list files saved as UTF-8 are read as the program's own text.
-# Usage: starts_test.sh VANTOREL_EXE   (WINEPREFIX, WS_WINTREE set)
+# the running window back (one window per folder), or, where the running
+# program is frozen or another program holds the folder's instance name,
+# says so in an error box and ends with status 1; a second start while the
+# first one's start-up error box is open brings that box forward; a folder
+# without the home list gives the error box with the program's title and
+# message, then the window; link list files saved as UTF-8 are read as the
+# program's own text.
+# Usage: starts_test.sh VANTOREL_EXE INSTANCEHOLDER_EXE   (WINEPREFIX, WS_WINTREE set)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-program=$(realpath "${1:?usage: starts_test.sh VANTOREL_EXE}")
+usage="usage: starts_test.sh VANTOREL_EXE INSTANCEHOLDER_EXE"
+program=$(realpath "${1:?$usage}")
+holder=$(realpath "${2:?$usage}")
 source "$here/winesession.sh"
 source "$here/../x11/checks.sh"
 source "$here/mainwindow.sh"
@@ -72,7 +78,95 @@ start_again "$work/app"
 same "a second start while the window is shown ends with status 0" 0 "$again_status"
 check "the window is still shown" xs_is_viewable "$window"
 same "still one main window in Wine" 1 "$(main_tops | grep -c . || true)"
+
+# box_texts TITLE: the texts of the first top-level window titled TITLE.
+box_texts() {
+    local box_top
+    box_top=$(ws_top_windows "$1" | head -n 1)
+    box_top=${box_top#top } box_top=${box_top%% *}
+    ws_children "$box_top" | sed -n 's/.* text=//p'
+}
+# refused_start WHAT TEXT [BEFORE_READING]: the later start just launched
+# opens no window but an error box titled "vantorel" that says TEXT; OK ends
+# it with status 1. BEFORE_READING runs once the box is there.
+refused_start() {
+    local what=$1 text=$2 before=${3:-true} box texts status=0 pid=$XS_PID
+    box=$(ws_wait_window vantorel 30) || true
+    check "$what: the start says so in an error box" test -n "$box"
+    $before
+    texts=$(box_texts vantorel)
+    check "$what: \"$text\" (texts: $(tr '\n' '|' <<<"$texts"))" grep -qxF "$text" <<<"$texts"
+    [[ -z $box ]] || xs_key "$box" Return
+    xs_wait_exit "$pid" 20 || status=$?
+    same "$what: OK ends the start with status 1" 1 "$status"
+}
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
+
+# A frozen program (stopped) answers nothing. Its windows are read only once
+# it runs again: reading them would wait for it.
+kill -STOP "$vantorel_pid"
+ws_launch "$work/app/vantorel.exe"
+refused_start "beside a frozen program" \
+    "The program running from this folder does not answer; not starting a second one." \
+    "kill -CONT $vantorel_pid"
+kill -CONT "$vantorel_pid"
+same "no second main window" 1 "$(main_tops | grep -c . || true)"
+start_again "$work/app"
+same "once it runs again, a start hands over to it" 0 "$again_status"
 close_main "second start"
+
+# Another program holds the folder's instance name.
+make_folder "$work/held"
+printf 'Debian\r\nhttp://www.debian.org/\r\n' >"$work/held/vtsy.txt"
+cp "$holder" "$work/held/instanceholder.exe"
+ws_launch "$work/held/instanceholder.exe" 60
+holder_pid=$XS_PID
+xs_wait_until 30 test -f "$work/held/held" || true
+ws_launch "$work/held/vantorel.exe"
+refused_start "beside another program holding the name" \
+    "Another program holds this folder's instance name; not starting a second one."
+same "no main window" 0 "$(main_tops | grep -c . || true)"
+kill "$holder_pid" 2>/dev/null || true
+xs_wait_exit "$holder_pid" 20 || true
+check "once that program has ended, a start opens its window" start_main "$work/held"
+[[ -z ${window:-} ]] || close_main "name held"
+
+# A second start while the first start's error box (a missing home list) is
+# open, with another window in front: the box comes forward. Wine 8 makes
+# it the foreground window but does not ask the window manager to activate
+# a window it manages, so the foreground is read from Wine.
+make_folder "$work/boxed"
+ws_launch "$work/boxed/vantorel.exe"
+vantorel_pid=$XS_PID
+box=$(ws_wait_window vantorel 60) || true
+check "a missing home list holds the first start in its box" test -n "$box"
+box_hwnd=$(ws_top_windows vantorel | head -n 1)
+box_hwnd=${box_hwnd#top } box_hwnd=${box_hwnd%% *}
+wine_foreground() { ws_tree | sed -n 's/^foreground //p'; }
+xmessage -name cover -geometry 500x300+50+50 "a window on top" >/dev/null 2>&1 &
+cover_pid=$!
+cover=$(xs_wait_window '^cover$' 10) || true
+xs_wait_until 5 eval '[[ $(active_window) == "$cover" ]]' || true
+check "another window is active first" test "$(active_window)" = "$cover"
+check "and the box is not Wine's foreground window" \
+    xs_wait_until 5 eval '[[ $(wine_foreground) != "$box_hwnd" ]]'
+start_again "$work/boxed"
+same "a second start during the box ends with status 0" 0 "$again_status"
+check "the box comes forward (Wine's foreground window)" \
+    xs_wait_until 10 eval '[[ $(wine_foreground) == "$box_hwnd" ]]'
+same "no main window on the screen yet" 0 "$(ws_find_window "$main_title" | grep -c . || true)"
+kill "$cover_pid" 2>/dev/null || true
+wait "$cover_pid" 2>/dev/null || true
+[[ -z $box ]] || xs_key "$box" Return
+window=$(ws_wait_window "$main_title" 30) || true
+check "after OK the window opens" test -n "$window"
+if [[ -n $window ]]; then
+    find_main || true
+    start_again "$work/boxed"
+    same "a start then hands over to the window" 0 "$again_status"
+    same "one main window" 1 "$(main_tops | grep -c . || true)"
+    close_main "start-up box"
+fi
 
 # ---- a missing home list -------------------------------------------------------
 # error_box TITLE WHAT: waits for the error box of a missing file, titled

@@ -1,7 +1,9 @@
 // Prints the windows of the other programs of the Wine session, as tests
-// read them: each top-level window that has a title or is visible, then its
-// child windows (controls), one a line, in UTF-8:
+// read them: the foreground window, then each top-level window that has a
+// title or is visible, then its child windows (controls), one a line, in
+// UTF-8:
 //
+//   foreground HWND
 //   top HWND pid=PID visible=0|1 iconic=0|1 owner=HWND focus=HWND rect=X,Y,W,H class=CLASS
 //   text=TEXT child HWND parent=HWND visible=0|1 rect=X,Y,W,H class=CLASS text=TEXT
 //
@@ -114,6 +116,7 @@ BOOL CALLBACK printTop(HWND window, LPARAM) {
 } // namespace
 
 int main() {
+    print("foreground " + hex(id(::GetForegroundWindow())));
     ::EnumWindows(printTop, 0);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Vantorel among other programs, under Xvfb with openbox and the trayer tray
 # host: one running program per folder (real processes started one after the
-# other), the error box's frame and width, a window restored from maximized
+# other), the error box's frame and width, a later start bringing the box
+# forward, a window restored from maximized
 # inside the available area while a panel reserves space and without any
 # panel, and the program started through the link of an install.
 # Usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR PROBE_PROGRAM
@@ -265,6 +266,23 @@ title_width=$(convert -font DejaVu-Sans-Bold -pointsize 8 -density 96 "label:$bo
 read -r _ _ box_outer_width _ < <(xs_outer_geometry "$box") || box_outer_width=0
 check "the box holds its title whole (frame $box_outer_width, title $title_width pixels)" \
     test "$box_outer_width" -ge $((title_width + 3 * 19 + 2 * 4 + 2))
+# cover_and_start_again BOX WHAT: with another window active, a later start
+# ends at once and brings BOX forward.
+cover_and_start_again() {
+    local box=$1 what=$2 cover cover_pid
+    xmessage -name cover -geometry 500x300+50+50 "a window on top" >/dev/null 2>&1 &
+    cover_pid=$!
+    cover=$(xs_wait_window '^cover$' 10) || true
+    xs_wait_until 5 eval '[[ $(active_window) == "$cover" ]]' || true
+    check "$what: another window is active first" test "$(active_window)" = "$cover"
+    start_again "$box_dir/vantorel-link-finder"
+    same "$what: a later start ends with status 0" 0 "$again_status"
+    check "$what: the box comes forward" xs_wait_until 10 eval '[[ $(active_window) == "$box" ]]'
+    kill "$cover_pid" 2>/dev/null || true
+    wait "$cover_pid" 2>/dev/null || true
+}
+cover_and_start_again "$box" "during the start-up box"
+same "no window yet behind the box" 0 "$(window_count)"
 xs_key "$box" Return || true
 window=$(xs_wait_window "$main_title" 20) || true
 check "after OK the window opens" test -n "$window"
@@ -281,6 +299,8 @@ read -r bx by bw bh < <(xs_outer_geometry "$box") || bx=-1000
 read -r wx wy ww wh < <(xs_outer_geometry "$window") || true
 dx=$((bx + bw / 2 - wx - ww / 2)) dy=$((by + bh / 2 - wy - wh / 2))
 check "and is centred on it (off by $dx, $dy)" test "${dx#-}" -le 20 -a "${dy#-}" -le 20
+cover_and_start_again "$box" "during the window's box"
+check "the window behind it is shown" xs_is_viewable "$window"
 # openbox offers to minimize any dialog, and takes its owner along: the box
 # must not stay minimized, blocking the program out of sight.
 xs_minimize "$box" || true
