@@ -63,8 +63,8 @@ std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path, Te
         throw InOutError(file.error());
     }
     const OpenFile::Status status = file.status();
-    if (status.kind == OpenFile::Kind::Folder)
-        return std::nullopt;
+    if (status.kind != OpenFile::Kind::File)
+        return std::nullopt; // a folder, a FIFO or a device
     return readOpened(file, status, arena);
 }
 
