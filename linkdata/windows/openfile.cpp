@@ -44,8 +44,8 @@ bool hasOverlongName(const std::wstring& path) {
 }
 
 /// True when the system takes `path` for one of its devices (NUL, CON, AUX,
-/// PRN, COM1, LPT1, CONIN$, ...; on systems before Windows 11 also with an
-/// extension, "NUL.txt", in any folder): it names such a path "\\.\NUL".
+/// PRN, COM1, LPT1, CONIN$, ...; in most versions also with an extension,
+/// "NUL.txt", and in any folder): it names such a path "\\.\NUL".
 /// Asked of the system, which alone knows its devices, and never opened:
 /// opening a port can act on it.
 bool namesADevice(const std::wstring& path) {
