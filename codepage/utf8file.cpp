@@ -17,6 +17,8 @@ namespace vantorel::cp936 {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
 /// The first byte from 0x80 up in [at, end), or end.
 ///
@@ -135,6 +137,45 @@ const std::vector<std::uint16_t>& encodeTable() {
     return table;
 }
 
+/// Writes the code page 936 form of the character `cp` at `out`, through
+/// `table` (encodeTable), and gives the byte after it: ASCII as it stands,
+/// any other character as its one or two bytes, or "?" where the code page
+/// has none. The one rule of both conversions.
+unsigned char* putCharacter(unsigned char* out, char32_t cp,
+                            const std::vector<std::uint16_t>& table) {
+    if (cp < 0x80) {
+        *out++ = static_cast<unsigned char>(cp);
+        return out;
+    }
+    const std::uint16_t code = cp <= 0xFFFF ? table[cp] : 0;
+    if (code == 0) {
+        *out++ = '?';
+    } else if (code < 0x100) {
+        *out++ = static_cast<unsigned char>(code);
+    } else {
+        *out++ = static_cast<unsigned char>(code >> 8);
+        *out++ = static_cast<unsigned char>(code & 0xFF);
+    }
+    return out;
+}
+
+/// The UTF-16 code unit of two bytes at `at`, in the file's byte order.
+char16_t unitAt(const unsigned char* at, bool bigEndian) {
+    return static_cast<char16_t>(bigEndian ? at[0] << 8 | at[1] : at[1] << 8 | at[0]);
+}
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+bool hasUtf16Mark(std::string_view bytes) {
+    return bytes.starts_with(kUtf16LittleEndianMark) || bytes.starts_with(kUtf16BigEndianMark);
+}
+
 /// True when the valid character of `length` bytes at `at` lies from U+0800
 /// up and is not U+FEFF.
 bool isWide(const unsigned char* at, std::size_t length) {
@@ -182,19 +223,57 @@ std::size_t decodeUtf8File(char* bytes, std::size_t size) {
         if (in == end)
             break;
         const std::size_t length = characterLength(in, end);
-        const char32_t cp = codePointAt(in, length);
-        const std::uint16_t code = cp <= 0xFFFF ? table[cp] : 0;
-        if (code == 0) {
-            *out++ = '?';
-        } else if (code < 0x100) {
-            *out++ = static_cast<unsigned char>(code);
-        } else {
-            *out++ = static_cast<unsigned char>(code >> 8);
-            *out++ = static_cast<unsigned char>(code & 0xFF);
-        }
+        out = putCharacter(out, codePointAt(in, length), table);
         in += length;
     }
     return static_cast<std::size_t>(out - reinterpret_cast<unsigned char*>(bytes));
+}
+
+bool isUtf16File(std::string_view bytes) {
+    if (!hasUtf16Mark(bytes) || bytes.size() % 2 != 0)
+        return false;
+    const bool bigEndian = bytes.starts_with(kUtf16BigEndianMark);
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data()) + 2;
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size();
+    for (; at < end; at += 2) {
+        const char16_t unit = unitAt(at, bigEndian);
+        if (isHighSurrogate(unit)) {
+            at += 2;
+            if (at == end || !isLowSurrogate(unitAt(at, bigEndian)))
+                return false;
+        } else if (isLowSurrogate(unit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t decodeUtf16File(char* bytes, std::size_t size) {
+    if (!isUtf16File(std::string_view(bytes, size)))
+        return size;
+    const bool bigEndian = std::string_view(bytes, size).starts_with(kUtf16BigEndianMark);
+    const std::vector<std::uint16_t>& table = encodeTable();
+    auto* out = reinterpret_cast<unsigned char*>(bytes);
+    const unsigned char* in = out + 2;
+    const unsigned char* end = out + size;
+    // Written over the bytes read: a unit of two bytes becomes at most two,
+    // a surrogate pair of four one "?", so `out` never passes `in`.
+    while (in < end) {
+        char32_t cp = unitAt(in, bigEndian);
+        in += 2;
+        if (isHighSurrogate(static_cast<char16_t>(cp))) {
+            cp = 0x10000 + ((cp - 0xD800) << 10 | (unitAt(in, bigEndian) - 0xDC00u));
+            in += 2;
+        }
+        out = putCharacter(out, cp, table);
+    }
+    return static_cast<std::size_t>(out - reinterpret_cast<unsigned char*>(bytes));
+}
+
+std::size_t decodeUnicodeFile(char* bytes, std::size_t size) {
+    if (hasUtf16Mark(std::string_view(bytes, size)))
+        return decodeUtf16File(bytes, size);
+    return decodeUtf8File(bytes, size);
 }
 
 } // namespace vantorel::cp936

@@ -60,6 +60,24 @@ inline std::string utf8Of(char32_t cp) {
     return out;
 }
 
+/// The UTF-16 form of the code point `cp`, two or four bytes in the given order.
+inline std::string utf16Of(char32_t cp, bool bigEndian) {
+    std::string out;
+    const auto put = [&](char32_t unit) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    };
+    if (cp < 0x10000) {
+        put(cp);
+    } else {
+        put(0xD800 + ((cp - 0x10000) >> 10));
+        put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+    return out;
+}
+
 /// The code points of strictly valid UTF-8 (no overlong forms, surrogates or
 /// values past U+10FFFF), or nothing for any other bytes.
 inline std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text) {
@@ -90,11 +108,12 @@ inline std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text) {
 }
 
 /// The bytes the reader splits a data file into lines from: the file
-/// converted to code page 936 when the UTF-8 rule takes it, else the file as
-/// it stands. utf8file_fuzz holds the rule and the conversion against a
-/// model of their own; the other targets model what follows them.
+/// converted to code page 936 when the UTF-16 or the UTF-8 rule takes it,
+/// else the file as it stands. utf8file_fuzz holds the rules and the
+/// conversions against a model of their own; the other targets model what
+/// follows them.
 inline std::string readAs(std::string file) {
-    file.resize(cp936::decodeUtf8File(file.data(), file.size()));
+    file.resize(cp936::decodeUnicodeFile(file.data(), file.size()));
     return file;
 }
 

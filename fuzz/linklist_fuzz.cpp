@@ -6,8 +6,8 @@
 //   bit 2     a skip line goes before the bytes, so long that the first
 //             batch of the newline bitmap (4 KiB) ends (byte >> 3) bytes into them
 // Whatever the bytes, the records read must be exactly those of the model in
-// fuzzsupport.h (of the file converted, when the UTF-8 rule takes it as
-// UTF-8), and the counters must say so.
+// fuzzsupport.h (of the file converted, when the UTF-16 or the UTF-8 rule
+// takes it), and the counters must say so.
 
 #include "fuzzsupport.h"
 

@@ -10,10 +10,11 @@
 namespace vantorel {
 
 std::size_t decodeFileBytes(char* bytes, std::size_t size) {
-    // A file saved as UTF-8 (by a Linux editor, as a rule) is rewritten as
-    // code page 936, whole and in place, so that every rule of the reader
-    // then holds for it byte for byte. Any other file stays as it is.
-    return cp936::decodeUtf8File(bytes, size);
+    // A file saved as UTF-8 (by a Linux editor, as a rule) or as UTF-16 (a
+    // Windows editor's "Unicode") is rewritten as code page 936, whole and
+    // in place, so that every rule of the reader then holds for it byte for
+    // byte. Any other file stays as it is.
+    return cp936::decodeUnicodeFile(bytes, size);
 }
 
 namespace {
@@ -62,8 +63,8 @@ std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path, Te
         throw InOutError(file.error());
     }
     const OpenFile::Status status = file.status();
-    if (status.kind == OpenFile::Kind::Folder)
-        return std::nullopt;
+    if (status.kind != OpenFile::Kind::File)
+        return std::nullopt; // a folder, a FIFO or a device
     return readOpened(file, status, arena);
 }
 

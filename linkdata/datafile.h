@@ -19,11 +19,14 @@ namespace vantorel {
 std::span<char> ReadDataFile(const std::string& path, TextArena& arena);
 
 /// ReadDataFile for a file that may be absent: gives nothing, and reads
-/// nothing, where FileExists(path) is false. One path lookup where a test
-/// and then a read take two.
+/// nothing, where `path` names no regular file (FileExists), so that a folder,
+/// a FIFO or a device is passed over as a missing file is. One path lookup
+/// where a test and then a read take two.
 std::optional<std::span<char>> ReadDataFileIfPresent(const std::string& path, TextArena& arena);
 
-/// True when `path` exists and is not a folder.
+/// True when `path` names a regular file: not a folder, a FIFO, a socket or
+/// a device, nor on Windows a name that the system keeps for a device
+/// (NUL, CON, COM1, ...; see windows/openfile.cpp).
 bool FileExists(const std::string& path);
 
 /// What a data file's bytes become before they are split into lines, in

@@ -12,7 +12,8 @@ namespace vantorel {
 
 /// Reads the catalog file into CatalogTable from index 1, one name per line
 /// with every blank removed and empty lines ignored; CatalogCount becomes the
-/// number of names. Without a catalog file CatalogCount is 0.
+/// number of names. Without a catalog file CatalogCount is 0; a catalog
+/// file that is no regular file (a folder, a FIFO, a device) counts as none.
 ///
 /// Throws InOutError when the file exists but cannot be read, and LoadError
 /// for more names than the table holds; CatalogCount is then not updated.
@@ -20,7 +21,10 @@ void LoadCatalog(LinkState& state);
 
 /// Reads the library file and then each existing member file of the catalog
 /// into LibraryTable from index 1. ListCount becomes the number of records,
-/// RecordCursor 1, and ListShown 1 when there is a record, else 0.
+/// RecordCursor 1, and ListShown 1 when there is a record, else 0. A member
+/// file that is missing or no regular file (a folder, a FIFO, a device, on
+/// Windows a device's name such as NUL or COM1) is passed over in silence;
+/// the library file is read whatever it is (ReadDataFile's errors).
 ///
 /// Throws as ReadLinkListFile; ListCount and ListShown are then not updated.
 void LoadLibrary(LinkState& state);

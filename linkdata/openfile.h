@@ -13,7 +13,9 @@ namespace vantorel {
 ///
 /// Opening never waits: a FIFO would wait for a writer, and a device could
 /// block or never end; such files are opened, and then not read (kind Other).
-/// The system files also define FileExists (datafile.h).
+/// On Windows a name the system keeps for a device (NUL, COM1, ...) is not
+/// even opened, and is of kind Other too. The system files also define
+/// FileExists (datafile.h).
 class OpenFile {
 public:
     enum class Kind { File, Folder, Other };

@@ -43,6 +43,21 @@ bool hasOverlongName(const std::wstring& path) {
     return false;
 }
 
+/// True when the system takes `path` for one of its devices (NUL, CON, AUX,
+/// PRN, COM1, LPT1, CONIN$, ...; in most versions also with an extension,
+/// "NUL.txt", and in any folder): it names such a path "\\.\NUL".
+/// Asked of the system, which alone knows its devices, and never opened:
+/// opening a port can act on it.
+bool namesADevice(const std::wstring& path) {
+    const DWORD room = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (room == 0)
+        return false;
+    std::wstring full(room, L'\0');
+    full.resize(::GetFullPathNameW(path.c_str(), room, full.data(), nullptr));
+    const std::wstring_view devices = L"\\\\.\\";
+    return full.starts_with(devices) && !path.starts_with(devices);
+}
+
 HANDLE handleOf(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -56,6 +71,8 @@ OpenFile::OpenFile(const std::string& path)
         error_ = kInvalidFilenameCode;
         return;
     }
+    if (namesADevice(*name))
+        return; // open, as a device that is not read (status)
     // Others may go on reading, writing or deleting the file while it is
     // read, as they may on Linux. A folder cannot be opened so (access
     // denied), which is what reading one gives.
@@ -73,8 +90,10 @@ OpenFile::~OpenFile() {
 }
 
 OpenFile::Status OpenFile::status() const {
-    // A disk file is read; a device (NUL, CON, a serial port) or a pipe is not.
-    if (::GetFileType(handleOf(handle_)) != FILE_TYPE_DISK)
+    // A disk file is read; a device (NUL, CON, a serial port) or a pipe is
+    // not, nor a device's name, which was never opened.
+    if (handleOf(handle_) == INVALID_HANDLE_VALUE ||
+        ::GetFileType(handleOf(handle_)) != FILE_TYPE_DISK)
         return {Kind::Other, 0};
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(handleOf(handle_), &size))
@@ -93,7 +112,7 @@ std::size_t OpenFile::read(char* into, std::size_t room) {
 
 bool FileExists(const std::string& path) {
     const std::optional<std::wstring> name = wideName(path);
-    if (!name)
+    if (!name || namesADevice(*name))
         return false;
     const DWORD attributes = ::GetFileAttributesW(name->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

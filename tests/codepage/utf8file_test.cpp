@@ -2,6 +2,8 @@
 
 #include "codepage/cp936.h"
 
+#include "support/utf16.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,6 +136,105 @@ TEST(DecodeUtf8File, ConvertsEveryCharacterAsTheSystemConverterDoes) {
     text += utf8Of(0xE0001) + utf8Of(0xE007F) + "\n"; // tags, which the converter would drop
     ASSERT_TRUE(cp936::isUtf8File(text));
     EXPECT_EQ(decoded(text), cp936::fromUtf8(text));
+}
+
+// --- UTF-16 with a byte-order mark ("Unicode" in Windows editors).
+
+using test::utf16BeFile;
+using test::utf16Bytes;
+using test::utf16LeFile;
+
+TEST(Utf16FileRule, Table) {
+    const std::string le = "\xFF\xFE";
+    const std::string be = "\xFE\xFF";
+    const RuleCase cases[] = {
+        {"empty", "", false},
+        {"a little-endian mark alone", le, true},
+        {"a big-endian mark alone", be, true},
+        {"ASCII, little endian", utf16LeFile("Title\r\nhttp://a/\r\n"), true},
+        {"ASCII, big endian", utf16BeFile("Title\r\nhttp://a/\r\n"), true},
+        {"Chinese, little endian", utf16LeFile("新闻\r\n"), true},
+        {"Chinese, big endian", utf16BeFile("新闻\r\n"), true},
+        {"a surrogate pair", utf16LeFile("a😀b"), true},
+        {"U+FFFE, the other mark, inside", le + "\xFE\xFF", true},
+        {"NUL and Ctrl-Z", le + std::string("\0\0\x1A\0", 4), true},
+        // Without a mark nothing is guessed.
+        {"no mark, little endian", utf16Bytes(u"Title\r\n", false, false), false},
+        {"no mark, big endian", utf16Bytes(u"新闻\r\n", true, false), false},
+        {"a UTF-8 mark", kBom + "新闻", false},
+        {"the mark's bytes after the start", "a" + le + "b\0", false},
+        // Broken UTF-16 is read as its bytes stand, as broken UTF-8 is.
+        {"a byte left over", utf16LeFile("新闻") + "\n", false},
+        {"a mark and one byte", le + "a", false},
+        {"a high surrogate at the end", le + "a\0\x3D\xD8", false},
+        {"a high surrogate before a letter",
+         utf16Bytes(u"\xD83D"
+                    u"a",
+                    true),
+         false},
+        {"a low surrogate alone", utf16Bytes(u"a\xDE00", false), false},
+        {"a pair reversed", utf16Bytes(u"\xDE00\xD83D", true), false},
+        {"a pair cut off by a byte", utf16Bytes(u"\xD83D\xDE00", false).substr(0, 5), false},
+    };
+    for (const auto& [name, bytes, utf16] : cases)
+        EXPECT_EQ(cp936::isUtf16File(bytes), utf16) << name;
+}
+
+/// `bytes` through decodeUnicodeFile, the conversion of every data file.
+std::string decodedAsDataFile(std::string bytes) {
+    const std::size_t size = cp936::decodeUnicodeFile(bytes.data(), bytes.size());
+    EXPECT_LE(size, bytes.size());
+    bytes.resize(size);
+    return bytes;
+}
+
+TEST(DecodeUtf16File, ConvertsOnlyFilesThatPass) {
+    const std::pair<std::string, std::string> cases[] = {
+        {utf16LeFile("新闻\r\nhttp://a/\r\n"), kNewsGbk + "\r\nhttp://a/\r\n"},
+        {utf16BeFile("新闻\r\nhttp://a/\r\n"), kNewsGbk + "\r\nhttp://a/\r\n"},
+        {utf16LeFile("-a\r\nb"), "-a\r\nb"},       // the mark is dropped, ASCII too
+        {utf16BeFile("笑😀\n"), kLaughGbk + "?\n"}, // a pair the code page lacks
+        {utf16LeFile("·é€笑"), "\xA1\xA4\xA8\xA6\x80" + kLaughGbk},     // as decodeUtf8File
+        {utf16LeFile("笑\xEF\xBB\xBF笑"), kLaughGbk + "?" + kLaughGbk}, // U+FEFF inside
+        {utf16BeFile(std::string("\x1A\0笑", 5)), std::string("\x1A\0", 2) + kLaughGbk},
+        {"\xFF\xFE", ""},
+        // Files that do not pass keep every byte.
+        {utf16LeFile("新闻") + "\n", utf16LeFile("新闻") + "\n"},
+        {utf16Bytes(u"a\xDE00", false), utf16Bytes(u"a\xDE00", false)},
+        {utf16Bytes(u"Title\r\n", false, false), utf16Bytes(u"Title\r\n", false, false)},
+    };
+    for (const auto& [bytes, result] : cases) {
+        std::string copy = bytes;
+        copy.resize(cp936::decodeUtf16File(copy.data(), copy.size()));
+        EXPECT_EQ(copy, result) << bytes;
+        EXPECT_EQ(decodedAsDataFile(bytes), result) << bytes;
+    }
+}
+
+TEST(DecodeUnicodeFile, TakesEachFileByItsOwnRule) {
+    EXPECT_EQ(decodedAsDataFile(kNewsGbk + "\n"), kNewsGbk + "\n");
+    EXPECT_EQ(decodedAsDataFile("新闻\n"), kNewsGbk + "\n");
+    EXPECT_EQ(decodedAsDataFile(kBom + "新闻\n"), kNewsGbk + "\n");
+    EXPECT_EQ(decodedAsDataFile(kBom + "-a\n"), kBom + "-a\n");
+    EXPECT_EQ(decodedAsDataFile(utf16LeFile("新闻\n")), kNewsGbk + "\n");
+    EXPECT_EQ(decodedAsDataFile(utf16BeFile("新闻\n")), kNewsGbk + "\n");
+}
+
+TEST(DecodeUtf16File, ConvertsEveryCharacterAsTheSystemConverterDoes) {
+    // The same text as for UTF-8: every character of the Basic Multilingual
+    // Plane and samples beyond it, in both byte orders.
+    std::string text;
+    for (char32_t cp = 0; cp <= 0xFFFF; ++cp)
+        if (cp < 0xD800 || cp > 0xDFFF)
+            text += utf8Of(cp) + "\n";
+    for (char32_t cp = 0x10000; cp <= 0x10FFFF; cp += 0x1234)
+        text += utf8Of(cp) + "\n";
+    text += utf8Of(0xE0001) + utf8Of(0xE007F) + "\n";
+    const std::string expected = cp936::fromUtf8(text);
+    for (const std::string& file : {utf16LeFile(text), utf16BeFile(text)}) {
+        ASSERT_TRUE(cp936::isUtf16File(file));
+        EXPECT_TRUE(decodedAsDataFile(file) == expected);
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <vector>
 
 #ifndef _WIN32
+#include "support/unixsocket.h"
+
 #include <sys/stat.h>
 #endif
 
@@ -174,22 +176,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 #ifndef _WIN32
-// A FIFO or a device is no file to read: it could block or never end. (Not
-// on Windows, whose file system holds neither FIFOs nor links to devices.)
+// A home list or library file that is a FIFO or a device is no file to read:
+// it could block or never end. (Not on Windows, whose file system holds
+// neither FIFOs nor links to devices.)
 INSTANTIATE_TEST_SUITE_P(
     SpecialFiles, UnreadablePlaces,
-    ::testing::Values(FailureCase{"CatalogIsAFifo",
+    ::testing::Values(FailureCase{"LibraryIsAFifo",
                                   [](test::TempFolder& folder) {
-                                      folder.write("vtwzk.txt", "L\nl\n");
-                                      ::mkfifo(folder.path("vtml.txt").c_str(), 0600);
-                                      return folder.dir();
-                                  },
-                                  loadCatalogAndLibrary, kReadFaultCode, "I/O error 100"},
-                      FailureCase{"MemberFileIsAFifo",
-                                  [](test::TempFolder& folder) {
-                                      folder.write("vtwzk.txt", "L\nl\n");
-                                      folder.write("vtml.txt", "m\n");
-                                      ::mkfifo(folder.path("m.txt").c_str(), 0600);
+                                      ::mkfifo(folder.path("vtwzk.txt").c_str(), 0600);
                                       return folder.dir();
                                   },
                                   loadCatalogAndLibrary, kReadFaultCode, "I/O error 100"},
@@ -201,6 +195,117 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   loadHomeList, kReadFaultCode, "I/O error 100"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+#endif
+
+// --- A catalog or member name that is no regular file is passed over as a
+// missing one is: the files around it are read, nothing is reported, and a
+// FIFO does not wait for a writer.
+
+struct NoFileCase {
+    const char* name;
+    std::string catalog; ///< between the names "before" and "after"
+    std::function<void(test::TempFolder&)> prepare;
+    friend void PrintTo(const NoFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NoRegularFile : public ::testing::TestWithParam<NoFileCase> {};
+
+TEST_P(NoRegularFile, IsPassedOverLikeAMissingOne) {
+    const NoFileCase& c = GetParam();
+    test::TempFolder folder;
+    folder.write("vtwzk.txt", "L\nl\n");
+    folder.write("before.txt", "B\nb\n");
+    folder.write("after.txt", "A\na\n");
+    folder.write("vtml.txt", "before\n" + c.catalog + "\nafter\n");
+    c.prepare(folder);
+    LinkState state;
+    state.ProgramDir = folder.dir();
+    LoadCatalog(state);
+    LoadLibrary(state);
+    EXPECT_EQ(state.CatalogCount, 3 + std::count(c.catalog.begin(), c.catalog.end(), '\n'));
+    EXPECT_EQ(titlesOf(state.LibraryTable, state.ListCount), (Titles{"L", "B", "A"}));
+    EXPECT_EQ(state.ListShown, 1);
+}
+
+auto noFileCaseName = [](const auto& testCase) { return std::string(testCase.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Members, NoRegularFile,
+                         ::testing::Values(NoFileCase{"AFolder", "m",
+                                                      [](test::TempFolder& folder) {
+                                                          std::filesystem::create_directory(
+                                                              folder.path("m.txt"));
+                                                      }},
+                                           NoFileCase{"AFolderWithAFileInside", "m",
+                                                      [](test::TempFolder& folder) {
+                                                          folder.write("m.txt/x", "X\nx\n");
+                                                      }}),
+                         noFileCaseName);
+
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    SpecialMembers, NoRegularFile,
+    ::testing::Values(NoFileCase{"AFifo", "m",
+                                 [](test::TempFolder& folder) {
+                                     ASSERT_EQ(::mkfifo(folder.path("m.txt").c_str(), 0600), 0);
+                                 }},
+                      NoFileCase{"ALinkToADeviceWithoutEnd", "m",
+                                 [](test::TempFolder& folder) {
+                                     std::filesystem::create_symlink("/dev/zero",
+                                                                     folder.path("m.txt"));
+                                 }},
+                      NoFileCase{"ALinkToNull", "m",
+                                 [](test::TempFolder& folder) {
+                                     std::filesystem::create_symlink("/dev/null",
+                                                                     folder.path("m.txt"));
+                                 }},
+                      NoFileCase{"AUnixSocket", "m",
+                                 [](test::TempFolder& folder) {
+                                     const int fd = test::bindUnixSocket(folder.path("m.txt"));
+                                     ASSERT_GE(fd, 0);
+                                     ::close(fd); // the name stays
+                                 }},
+                      NoFileCase{"ALinkToAFolder", "m",
+                                 [](test::TempFolder& folder) {
+                                     std::filesystem::create_directory(folder.path("d"));
+                                     std::filesystem::create_directory_symlink(
+                                         folder.path("d"), folder.path("m.txt"));
+                                 }}),
+    noFileCaseName);
+
+// The catalog file itself, which is tested for existence like a member file.
+TEST(CatalogFile, ThatIsAFifoCountsAsNone) {
+    test::TempFolder folder;
+    folder.write("vtwzk.txt", "L\nl\n");
+    folder.write("m.txt", "M\nm\n");
+    ASSERT_EQ(::mkfifo(folder.path("vtml.txt").c_str(), 0600), 0);
+    LinkState state;
+    state.ProgramDir = folder.dir();
+    state.CatalogCount = 1;
+    state.CatalogTable.set(1, &LinkRecord::Title, "m");
+    LoadCatalog(state);
+    LoadLibrary(state);
+    EXPECT_EQ(state.CatalogCount, 0);
+    EXPECT_EQ(titlesOf(state.LibraryTable, state.ListCount), Titles{"L"});
+}
+#else
+// The names Windows keeps for its devices, with and without an extension
+// and in either case; the member file's name is the catalog name and ".txt".
+INSTANTIATE_TEST_SUITE_P(
+    DeviceNames, NoRegularFile,
+    ::testing::Values(NoFileCase{"NUL", "NUL", [](test::TempFolder&) {}},
+                      NoFileCase{"CON", "CON", [](test::TempFolder&) {}},
+                      NoFileCase{"AUX", "AUX", [](test::TempFolder&) {}},
+                      NoFileCase{"PRN", "PRN", [](test::TempFolder&) {}},
+                      NoFileCase{"COM1", "COM1", [](test::TempFolder&) {}},
+                      NoFileCase{"LPT1", "LPT1", [](test::TempFolder&) {}},
+                      NoFileCase{"CONIN", "CONIN$", [](test::TempFolder&) {}},
+                      NoFileCase{"CONOUT", "CONOUT$", [](test::TempFolder&) {}},
+                      NoFileCase{"NulWithExtension", "NUL.txt", [](test::TempFolder&) {}},
+                      NoFileCase{"Com1WithExtension", "com1.txt", [](test::TempFolder&) {}},
+                      NoFileCase{"InAFolder", "sub\\aux", [](test::TempFolder&) {}},
+                      NoFileCase{"AllOfThem", "NUL\nCON\nAUX\nPRN\nCOM1\nLPT1\nCONIN$\nCONOUT$",
+                                 [](test::TempFolder&) {}}),
+    noFileCaseName);
 #endif
 
 // --- Catalogs naming odd things. The program's folder is root/prog/; beside

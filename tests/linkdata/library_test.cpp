@@ -3,12 +3,10 @@
 #include "linkdata/search.h"
 
 #include "support/tempfolder.h"
-#ifndef _WIN32
-#include "support/unixsocket.h"
-#endif
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace vantorel {
@@ -162,13 +160,13 @@ TEST_F(Library, MissingLibraryFileRaisesAfterTheCatalogWasRead) {
 }
 
 #ifndef _WIN32
-// (Not on Windows, which has no UNIX sockets in its file system.)
+// (Not on Windows, which has no links to such files in its file system.)
 TEST_F(Library, UnreadableMemberFileStopsTheLoadKeepingEarlierRecords) {
     folder.write("vtwzk.txt", "L\nl\n");
     folder.write("vtml.txt", "m\nafter\n");
-    // A socket exists as a file but cannot be opened for reading (even by root).
-    const int listener = test::bindUnixSocket(folder.path("m.txt"));
-    ASSERT_GE(listener, 0);
+    // A regular file that opens but cannot be read, even by root: the
+    // process's own memory, whose first page is never mapped (EIO).
+    std::filesystem::create_symlink("/proc/self/mem", folder.path("m.txt"));
     state.ListCount = 9;
     state.ListShown = 0;
     LoadCatalog(state);
@@ -179,7 +177,6 @@ TEST_F(Library, UnreadableMemberFileStopsTheLoadKeepingEarlierRecords) {
         EXPECT_EQ(error.code(), kReadFaultCode);
         EXPECT_STREQ(error.what(), "I/O error 100");
     }
-    ::close(listener);
     EXPECT_EQ(state.LabelCursor, 1); // the catalog name whose file failed
     EXPECT_EQ(state.LibraryTable[1].Title, "L");
     EXPECT_EQ(state.ListCount, 9);

@@ -1,5 +1,5 @@
-// Data files saved as UTF-8 read as the same files in code page 936 do; any
-// other file is read as its bytes stand.
+// Data files saved as UTF-8 or as UTF-16 with a byte-order mark read as the
+// same files in code page 936 do; any other file is read as its bytes stand.
 
 #include "codepage/cp936.h"
 #include "linkdata/library.h"
@@ -8,6 +8,7 @@
 
 #include "support/records.h"
 #include "support/tempfolder.h"
+#include "support/utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,11 @@ namespace {
 
 using test::Records;
 using test::recordsOf;
+using test::Titles;
+using test::titlesOf;
+using test::utf16BeFile;
+using test::utf16LeFile;
+using namespace std::string_literals;
 
 const std::string kBom = "\xEF\xBB\xBF";
 
@@ -73,11 +79,13 @@ const Encoding kEncodings[] = {
     {"code page 936", [](const std::string& text) { return gbk(text); }},
     {"UTF-8", [](const std::string& text) { return text; }},
     {"UTF-8 with a byte-order mark", [](const std::string& text) { return kBom + text; }},
+    {"UTF-16 little endian", [](const std::string& text) { return utf16LeFile(text); }},
+    {"UTF-16 big endian", [](const std::string& text) { return utf16BeFile(text); }},
 };
 
-class SavedAsUtf8 : public ::testing::Test {
+class SavedAsUnicode : public ::testing::Test {
 protected:
-    SavedAsUtf8() { state.ProgramDir = folder.dir(); }
+    SavedAsUnicode() { state.ProgramDir = folder.dir(); }
 
     Records homeList(const std::string& bytes) {
         folder.write("vtsy.txt", bytes);
@@ -96,7 +104,7 @@ protected:
     LinkState state;
 };
 
-TEST_F(SavedAsUtf8, SameRecordsAndResultsAsCodePage936) {
+TEST_F(SavedAsUnicode, SameRecordsAndResultsAsCodePage936) {
     const std::pair<const char*, std::string> texts[] = {
         {"short", kLinks}, {"over many batches of the newline bitmap", longLinks()}};
     const std::string keywords[] = {"新闻", "video", "ａｂｃ", "体育", "Latin", "长标题 11999"};
@@ -128,12 +136,12 @@ TEST_F(SavedAsUtf8, SameRecordsAndResultsAsCodePage936) {
     }
 }
 
-TEST_F(SavedAsUtf8, CharactersTheCodePageLacksBecomeQuestionMarks) {
+TEST_F(SavedAsUnicode, CharactersTheCodePageLacksBecomeQuestionMarks) {
     EXPECT_EQ(homeList("笑😀\nhttp://a/\n"), gbk(Records{{"笑?", "http://a/"}}));
     EXPECT_EQ(search("笑😀\nhttp://a/\n笑\nhttp://b/\n", "?"), gbk(Records{{"笑?", "http://a/"}}));
 }
 
-TEST_F(SavedAsUtf8, FilesThatAreNotUtf8KeepTheirBytes) {
+TEST_F(SavedAsUnicode, FilesThatAreNotUnicodeKeepTheirBytes) {
     const std::pair<const char*, std::string> cases[] = {
         // Code page 936 text that is valid UTF-8 of two-byte characters: 陆路.
         {"code page 936 as two-byte UTF-8", "\xC2\xBD\xC2\xB7"},
@@ -145,13 +153,49 @@ TEST_F(SavedAsUtf8, FilesThatAreNotUtf8KeepTheirBytes) {
     };
     for (const auto& [name, title] : cases)
         EXPECT_EQ(homeList(title + "\nhttp://a/\n"), (Records{{title, "http://a/"}})) << name;
+
+    // Broken UTF-16 is split into lines as it stands, mark and NUL bytes included.
+    EXPECT_EQ(homeList("\xFF\xFE"
+                       "A\0\n\0B\0\n\0\0"s), // a byte left over
+              (Records{{"\xFF\xFE"
+                        "A\0"s,
+                        "\0B\0"s}}));
+    EXPECT_EQ(homeList("\xFE\xFF\0A\0\n\xDC\0\0\n"s), // a lone low surrogate
+              (Records{{"\xFE\xFF\0A\0"s, "\xDC\0\0"s}}));
+    // And UTF-16 without a mark is not guessed.
+    EXPECT_EQ(homeList("A\0\n\0B\0\n\0"s), (Records{{"A\0"s, "\0B\0"s}}));
 }
 
-TEST_F(SavedAsUtf8, MarkBeforeASkipLineIsDroppedWithTheConversion) {
+TEST_F(SavedAsUnicode, MarkBeforeASkipLineIsDroppedWithTheConversion) {
     EXPECT_EQ(homeList(kBom + "-注释\n标题\nhttp://a/\n"), gbk(Records{{"标题", "http://a/"}}));
 }
 
-TEST_F(SavedAsUtf8, CatalogNamesMemberFilesOfEitherEncoding) {
+// A library of five files, each saved in another way with CR LF lines: the
+// library file and four member files, with a catalog saved in each way in turn.
+TEST_F(SavedAsUnicode, LibraryOfEveryKindFindsEachFile) {
+    const std::string names[] = {"新闻", "体育", "Ｖideo", "音乐"}; // the member files
+    folder.write("vtwzk.txt", gbk("新闻 Video 库\r\nhttp://library/\r\n"));
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        folder.write(names[i] + ".txt",
+                     kEncodings[i + 1].encode("- " + names[i] + "\r\n新闻 Video " + names[i] +
+                                              "\r\nhttp://member/" + std::to_string(i) + "\r\n"));
+    std::string catalog;
+    for (const std::string& name : names)
+        catalog += " " + name + "\r\n";
+    const Titles all = {gbk("新闻 Video 库"), gbk("新闻 Video 新闻"), gbk("新闻 Video 体育"),
+                        gbk("新闻 Video Ｖideo"), gbk("新闻 Video 音乐")};
+    for (const Encoding& encoding : kEncodings) {
+        SCOPED_TRACE(encoding.name);
+        folder.write("vtml.txt", encoding.encode(catalog));
+        for (const std::string keyword : {"新闻", "VIDEO"}) {
+            SearchLibrary(state, gbk(keyword), "");
+            EXPECT_EQ(titlesOf(state.ResultTable, state.ListCount), all) << keyword;
+        }
+        EXPECT_EQ(state.CatalogCount, 4);
+    }
+}
+
+TEST_F(SavedAsUnicode, CatalogNamesMemberFilesOfEitherEncoding) {
     folder.write("vtwzk.txt", gbk("库\nhttp://library/\n"));
     folder.write("vtml.txt", kBom + " 新闻 \r\n\r\n体育/足 球\r\n缺少\r\n新闻\r\n");
     folder.write("新闻.txt", "新闻一\nhttp://news/1\n");

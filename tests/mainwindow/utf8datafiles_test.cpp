@@ -1,7 +1,9 @@
-// Data files saved as UTF-8: the window shows their texts as it shows those
-// of the same files in code page 936.
+// Data files saved as UTF-8 or as UTF-16 ("Unicode"): the window shows their
+// texts as it shows those of the same files in code page 936.
 
 #include "formfixture.h"
+
+#include "support/utf16.h"
 
 #include <QTest>
 
@@ -16,6 +18,10 @@ void writeAs(test::FormFixture& fixture, const QString& encoding, const std::str
              const std::string& utf8) {
     if (encoding == "code page 936")
         fixture.write(name, utf8); // FormFixture::write stores code page 936
+    else if (encoding == "UTF-16 little endian")
+        fixture.folder.write(name, test::utf16LeFile(utf8));
+    else if (encoding == "UTF-16 big endian")
+        fixture.folder.write(name, test::utf16BeFile(utf8));
     else
         fixture.folder.write(name, encoding == "UTF-8" ? utf8 : kBom + utf8);
 }
@@ -36,6 +42,8 @@ void Utf8DataFilesTest::homeListShownAlike_data() {
     QTest::newRow("code page 936") << QStringLiteral("code page 936");
     QTest::newRow("UTF-8") << QStringLiteral("UTF-8");
     QTest::newRow("UTF-8 with a byte-order mark") << QStringLiteral("UTF-8 with a byte-order mark");
+    QTest::newRow("UTF-16 little endian") << QStringLiteral("UTF-16 little endian");
+    QTest::newRow("UTF-16 big endian") << QStringLiteral("UTF-16 big endian");
 }
 
 void Utf8DataFilesTest::homeListShownAlike() {
