@@ -51,7 +51,7 @@ int slotTop(int slot) {
 } // namespace
 
 bool TForm1::IsLink(std::string_view text) {
-    return text.starts_with("http://") || text.starts_with("www.");
+    return text.starts_with("http://") || text.starts_with("https://") || text.starts_with("www.");
 }
 
 platform::TLabel* TForm1::newListLabel(std::string_view caption, int slot) {

@@ -67,6 +67,8 @@ public:
     // The link list view.
     void ShowList(const LinkTable& table);
     void ClearList();
+    /// Whether an address line is a link: it begins with "http://",
+    /// "https://" or "www.", exactly so (lower case, nothing before it).
     static bool IsLink(std::string_view text);
     void OpenLink(platform::TLabel* label);
 

@@ -33,6 +33,8 @@ test_packages=(
     "${display_packages[@]}" x11-apps x11-xserver-utils
     # the accessibility tests (AT-SPI) and the desktop entry's validation
     at-spi2-core python3-pyatspi dbus-x11 desktop-file-utils
+    # a pager's restore of a window in the desktop test
+    wmctrl
     # the other end of the single-instance socket in the desktop test, and
     # the start-up benchmark's window watcher (bench/maptime.cpp)
     python3 libxcb1-dev

@@ -8,6 +8,7 @@
 #include "qtconversions.h"
 #include "tcontrolimpl.h"
 #include "tformimpl.h"
+#include "x11frame.h"
 #include "x11iconic.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 // The icons are compiled into this static library; registered on first
@@ -323,6 +325,7 @@ void TForm::Impl::changeEvent(QEvent* event) {
         // The window manager puts back the normal size with this change or
         // soon after it; each move and resize of the next moment is fitted.
         fittingRestored_ = true;
+        fitRequest_ = QRect();
         restoreFitClock_.start();
         restoreFitTimer_.start();
         QTimer::singleShot(0, this, &Impl::fitIntoAvailableArea);
@@ -340,20 +343,55 @@ void TForm::Impl::changeEvent(QEvent* event) {
     });
 }
 
+namespace {
+
+/// `frame` moved, and shrunk where it is larger, to lie inside `area`.
+QRect fittedInto(const QRect& frame, const QRect& area) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    fitted.moveTo(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()),
+                  std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
+    return fitted;
+}
+
+} // namespace
+
 void TForm::Impl::fitIntoAvailableArea() {
     // The normal size was first the work area itself, for the client area:
     // restored, the title bar would start above the available area.
     if (windowState() != Qt::WindowNoState || isHidden() || !screen())
         return;
     const QRect area = screen()->availableGeometry();
+    // On X11 the frame is read from the server: just after a restore Qt
+    // still tells the maximized window's frame widths, and a fit made with
+    // them put the title bar above the screen.
+    if (const std::optional<X11Frame> frame = x11FrameOf(*this)) {
+        const qreal ratio = devicePixelRatioF();
+        const QRect nativeArea(area.topLeft() * ratio, area.size() * ratio);
+        if (!nativeArea.contains(frame->outer))
+            requestFitX11(*frame, nativeArea);
+        return;
+    }
     const QRect frame = frameGeometry();
     if (area.contains(frame))
         return;
-    const QMargins margins = frameMarginsOf(*this);
-    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
-    fitted.moveTo(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()),
-                  std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
-    setGeometry(fitted.marginsRemoved(margins));
+    setGeometry(fittedInto(frame, area).marginsRemoved(frameMarginsOf(*this)));
+}
+
+void TForm::Impl::requestFitX11(const X11Frame& frame, const QRect& area) {
+    const QRect target = fittedInto(frame.outer, area);
+    // Where the frame lands for a position asked for: by the window's
+    // gravity (static, as Qt sets it) the position is the window's own and
+    // the frame lies its widths further up and left. Not every answer keeps
+    // to a rule (openbox, in the middle of a restore by its title bar's
+    // button, placed a request by another rule than the one it named), so
+    // once the window manager has answered the last request, where it put
+    // that one tells where the next lands.
+    QPoint frameFromOwn(-frame.extents.left(), -frame.extents.top());
+    if (fitRequest_.isValid() &&
+        frame.outer.marginsRemoved(frame.extents).size() == fitRequest_.size())
+        frameFromOwn = frame.outer.topLeft() - fitRequest_.topLeft();
+    fitRequest_ = QRect(target.topLeft() - frameFromOwn, target.size().shrunkBy(frame.extents));
+    configureX11(*this, fitRequest_);
 }
 
 void TForm::Impl::setVisible(bool visible) {

@@ -11,6 +11,8 @@ class QScrollArea;
 
 namespace vantorel::platform {
 
+struct X11Frame;
+
 /// A form on Linux: a top-level Qt widget whose client area, the widget that
 /// controls are placed on, lies in a scroll area.
 class TForm::Impl : public QWidget {
@@ -50,12 +52,14 @@ private:
     QElapsedTimer shownClock_;      ///< since the window was last shown
     QElapsedTimer restoreFitClock_; ///< since the last restore from maximized
     QTimer restoreFitTimer_;        ///< looks at the frame while fitting a restore
-    QSize waylandNormalSize_;       ///< outer size in the normal state on Wayland
-    QSize waylandMaximizedSize_;    ///< outer size the compositor gave the maximized window
+    QRect fitRequest_;        ///< own area last asked for in device pixels while fitting a restore
+    QSize waylandNormalSize_; ///< outer size in the normal state on Wayland
+    QSize waylandMaximizedSize_; ///< outer size the compositor gave the maximized window
 
     void clientViewChanged();
     void fitClientArea();
     void fitIntoAvailableArea();
+    void requestFitX11(const X11Frame& frame, const QRect& area);
     void takeWaylandNormalSize();
 };
 

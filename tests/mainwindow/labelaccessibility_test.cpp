@@ -53,8 +53,12 @@ void LabelAccessibilityTest::labelsReadAsDrawn_data() {
     QTest::newRow("title: &&") << QByteArray("a&&b") << false << QStringLiteral("a&b") << text;
     QTest::newRow("title: & last") << QByteArray("ab&") << false << QStringLiteral("ab") << text;
     QTest::newRow("title: &&&x") << QByteArray("&&&x") << false << QStringLiteral("&x") << text;
-    QTest::newRow("no link") << QByteArray("https://secure/") << true
-                             << QStringLiteral("https://secure/") << text;
+    QTest::newRow("no link") << QByteArray("ftp://files/") << true << QStringLiteral("ftp://files/")
+                             << text;
+    QTest::newRow("no link: https in capitals")
+        << QByteArray("HTTPS://secure/") << true << QStringLiteral("HTTPS://secure/") << text;
+    QTest::newRow("https link") << QByteArray("https://secure/") << true
+                                << QStringLiteral("https://secure/") << link;
     QTest::newRow("link") << QByteArray("www.example.org") << true
                           << QStringLiteral("www.example.org") << link;
     QTest::newRow("link with &") << QByteArray("http://q/?a=1&b=2") << true
@@ -106,7 +110,7 @@ void LabelAccessibilityTest::labelsReadAsDrawn() {
 
 void LabelAccessibilityTest::pressOnALinkDoesWhatAClickDoes() {
     test::FormFixture fixture;
-    fixture.write("vtsy.txt", "Search\nhttp://q.example/?a=1&b=2\nPlain\nnot a link\n");
+    fixture.write("vtsy.txt", "Search\nhttps://q.example/?a=1&b=2\nPlain\nnot a link\n");
     QVERIFY(fixture.createShown());
     TForm1& form = *fixture.form;
     const auto labels = fixture.listLabels();
@@ -121,7 +125,7 @@ void LabelAccessibilityTest::pressOnALinkDoesWhatAClickDoes() {
     QAccessible::queryAccessibleInterface(labels[1])->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
     QCOMPARE(fixture.shell.calls.size(), size_t(1));
-    QCOMPARE(fixture.shell.calls.front().file, std::string("http://q.example/?a=1&b=2"));
+    QCOMPARE(fixture.shell.calls.front().file, std::string("https://q.example/?a=1&b=2"));
     QCOMPARE(fixture.shell.calls.front().operation, std::string("open"));
     QCOMPARE(fixture.tray.calls.size(), size_t(1));
     QCOMPARE(fixture.tray.calls.front().first, NIM_ADD);

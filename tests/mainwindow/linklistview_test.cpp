@@ -137,12 +137,20 @@ void LinkListViewTest::isLink_data() {
     QTest::newRow("www") << QByteArray("www.example.org") << true;
     QTest::newRow("http prefix alone") << QByteArray("http://") << true;
     QTest::newRow("www prefix alone") << QByteArray("www.") << true;
-    QTest::newRow("secure scheme") << QByteArray("https://example.org") << false;
+    QTest::newRow("https") << QByteArray("https://example.org") << true;
+    QTest::newRow("https prefix alone") << QByteArray("https://") << true;
     QTest::newRow("capitals") << QByteArray("HTTP://example.org") << false;
+    QTest::newRow("https in capitals") << QByteArray("HTTPS://example.org") << false;
+    QTest::newRow("https partly capitals") << QByteArray("Https://example.org") << false;
     QTest::newRow("partly capitals") << QByteArray("Www.example.org") << false;
     QTest::newRow("leading blank") << QByteArray(" http://example.org") << false;
+    QTest::newRow("https after a blank") << QByteArray(" https://example.org") << false;
     QTest::newRow("other scheme") << QByteArray("ftp://example.org") << false;
+    QTest::newRow("file scheme") << QByteArray("file:///etc/hosts") << false;
+    QTest::newRow("script scheme") << QByteArray("javascript:alert(1)") << false;
     QTest::newRow("six of seven") << QByteArray("http:/") << false;
+    QTest::newRow("seven of eight") << QByteArray("https:/") << false;
+    QTest::newRow("https without slashes") << QByteArray("https:example.org") << false;
     QTest::newRow("three of four") << QByteArray("www") << false;
     QTest::newRow("empty") << QByteArray("") << false;
 }
@@ -155,20 +163,29 @@ void LinkListViewTest::isLink() {
 
 void LinkListViewTest::onlyAddressLinksAreColouredAndClickable() {
     test::FormFixture fixture;
-    fixture.write("vtsy.txt", "http://title.example/\nhttps://secure\nT2\nwww.b.example\n");
-    fixture.create();
+    fixture.write("vtsy.txt", "https://title.example/\nftp://files.example/\nT2\nwww.b.example\n"
+                              "T3\nhttps://secure.example/\n");
+    QVERIFY(fixture.createShown());
     const auto labels = fixture.listLabels();
-    QCOMPARE(labels.size(), size_t(4));
-    const QColor expected[] = {kTextColor, kTextColor, kTextColor, kLinkColor};
+    QCOMPARE(labels.size(), size_t(6));
+    const QColor expected[] = {kTextColor, kTextColor, kTextColor,
+                               kLinkColor, kTextColor, kLinkColor};
     for (size_t i = 0; i < labels.size(); ++i) {
         QCOMPARE(platform::toQColor(labels[i]->fontColor()), expected[i]);
-        QCOMPARE(bool(labels[i]->label().OnClick), i == 3);
+        QCOMPARE(bool(labels[i]->label().OnClick), i == 3 || i == 5);
         QCOMPARE(labels[i]->cursor().shape(), Qt::ArrowCursor);
     }
     QTest::mouseClick(labels[0], Qt::LeftButton);
     QTest::mouseClick(labels[1], Qt::LeftButton);
     QVERIFY(fixture.shell.calls.empty());
     QVERIFY(fixture.tray.calls.empty());
+
+    QTest::mouseClick(labels[5], Qt::LeftButton);
+    QCOMPARE(fixture.shell.calls.size(), size_t(1));
+    QCOMPARE(fixture.shell.calls.front().file, std::string("https://secure.example/"));
+    QCOMPARE(fixture.tray.calls.size(), size_t(1));
+    QCOMPARE(fixture.tray.calls.front().first, NIM_ADD);
+    QVERIFY(fixture.form->isHidden());
 }
 
 void LinkListViewTest::clickOpensTheAddressThenHidesIntoTheTray() {

@@ -25,10 +25,11 @@ struct ListCase {
 
 const ListCase kLists[] = {
     {"no rows", "", {}},
-    {"titles only", "Title 1\nplain text\nTitle 2\nhttps://secure.example/\n", {}},
+    {"titles only", "Title 1\nplain text\nTitle 2\nftp://files.example/\n", {}},
     {"mixed",
-     "A\nhttp://a/\nB\nnot a link\nhttp://title.example/\nHTTP://caps/\nD\nwww.d.example\n",
-     {"http://a/", "www.d.example"}},
+     "A\nhttps://a/\nB\nnot a link\nhttp://title.example/\nHTTP://caps/\nC\nHTTPS://caps/\n"
+     "D\nwww.d.example\n",
+     {"https://a/", "www.d.example"}},
     {"ten rows", "", {}}, // filled from numberedLinks
 };
 

@@ -2,10 +2,10 @@
 # vantorel.exe under Wine in a real window, as a user runs it from the
 # unpacked zip: the sample data files beside it, LANG=zh_CN.UTF-8 (code
 # page 936), openbox, and trayer as the tray host. The window's size, colour,
-# title and boxes; a link opened by a click and by Enter into the tray and
-# back; minimizing into the tray; a search of more than ten records walked to
-# its end by keyboard; two keywords; the command words. Addresses are
-# recorded by the xdg-open stand-in that Wine's winebrowser runs.
+# title and boxes; links (http and https) opened by a click and by Enter into
+# the tray and back; minimizing into the tray; a search of more than ten
+# records walked to its end by keyboard; two keywords; the command words.
+# Addresses are recorded by the xdg-open stand-in that Wine's winebrowser runs.
 # Usage: window_test.sh VANTOREL_EXE SAMPLE_DATA_DIR   (WINEPREFIX, WS_WINTREE set)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -93,6 +93,10 @@ check "its address in the link colour" \
 # ---- links into the tray and back ----------------------------------------------
 open_with click_link 2
 same "a click on the first link opens its address" "http://www.debian.org/" "$opened"
+check "the home list's https address in the link colour" \
+    test "$(xs_count_colour "$work/start.png" "$link_colour" "$(row_strip 16)")" -gt 0
+open_with click_link 16
+same "a click on it opens it" "https://en.cppreference.com/w/" "$opened"
 xs_screenshot "$work/back.png" "$window"
 check "the window keeps its list" \
     test "$(xs_count_colour "$work/back.png" "$link_colour" "$(row_strip 2)")" -gt 0

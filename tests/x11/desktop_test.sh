@@ -4,7 +4,9 @@
 # other), the error box's frame and width, a later start bringing the box
 # forward, a window restored from maximized
 # inside the available area while a panel reserves space and without any
-# panel, and the program started through the link of an install.
+# panel (also by a pager after the error box and a key the window manager
+# leaves to the window), and the program started through the link of an
+# install.
 # Usage: desktop_test.sh VANTOREL_PROGRAM BUILD_DIR PROBE_PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -228,6 +230,8 @@ if (($(id -u) == 0)); then
     xs_close "$(xs_find_window "$main_title" | head -n 1)"
     xs_wait_exit "$planted_pid" 10 || true
     kill "${planted[@]}" 2>/dev/null || true
+    # userdel refuses while a process of the user still runs.
+    wait "${planted[@]}" 2>/dev/null || true
     planted=()
     userdel "$scratch"
     scratch=
@@ -426,6 +430,32 @@ sleep 1 # as a user would: not while the window is still being shown
 double_click_title "$window"
 restored_inside_again "after a later start"
 xs_close "$window"
-xs_wait_exit "$restore_pid" 10 || true
+status=0
+xs_wait_exit "$restore_pid" 10 || status=$?
+same "closing the restored window ends the program" 0 "$status"
+
+# A fresh start: a search without a library raises the error box, Enter
+# dismisses it, the window gets a key that openbox leaves to it
+# (Super+Down), and a pager restores it (wmctrl, as a taskbar would).
+xs_launch "$work/app/vantorel"
+restore_pid=$XS_PID
+window=$(xs_wait_window "$main_title" 20) || true
+check "a fresh start opens its window" test -n "$window"
+check "maximized" xs_wait_until 10 xs_maximized "$window"
+sleep 1 # as a user would: not while the window is still being shown
+xs_type "$window" qt
+xs_key "$window" Return
+box=$(xs_wait_window '^vantorel$' 20) || true
+check "a search without vtwzk.txt raises the error box" test -n "$box"
+xs_key "$box" Return
+check "Enter dismisses it" xs_wait_hidden "$box" 10
+check "the window is still maximized" xs_maximized "$window"
+_xs_x xdotool key --window "$window" super+Down
+_xs_x wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+restored_inside_again "after the error box, Super+Down and a pager's restore"
+xs_close "$window"
+status=0
+xs_wait_exit "$restore_pid" 10 || status=$?
+same "and closing it ends the program" 0 "$status"
 
 report_checks

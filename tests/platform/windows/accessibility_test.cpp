@@ -30,6 +30,21 @@ TEST_F(AccessibilityTest, LinkRowsAreFocusableLinksWithTheirPlace) {
     EXPECT_EQ(shellCalls[0].file, "http://example.org/1");
 }
 
+TEST_F(AccessibilityTest, HttpsRowsAreLinksPressedLikeTheOthers) {
+    const Accessible link(linkRow(3));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link.role(), ROLE_SYSTEM_LINK);
+    EXPECT_EQ(link.name(), L"https://example.org/3");
+    EXPECT_TRUE(link.state() & STATE_SYSTEM_FOCUSABLE);
+    EXPECT_EQ(link->accDoDefaultAction(Accessible::self()), S_OK);
+    pumpMessages();
+    ASSERT_EQ(shellCalls.size(), 1u);
+    EXPECT_EQ(shellCalls[0].file, "https://example.org/3");
+    ASSERT_EQ(trayCalls.size(), 1u);
+    EXPECT_EQ(trayCalls[0].first, NIM_ADD);
+    EXPECT_FALSE(::IsWindowVisible(window()));
+}
+
 TEST_F(AccessibilityTest, OtherRowsAndTheTitleAreStaticText) {
     for (const platform::TLabel* label : {form->Label1, slot(1), slot(4)}) {
         const Accessible text(windowOf(label));

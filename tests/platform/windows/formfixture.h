@@ -20,15 +20,17 @@
 
 namespace vantorel::test {
 
-/// A home list of `records` records; the odd ones have web addresses
-/// unless `links` is false.
+/// A home list of `records` records; the odd ones have web addresses,
+/// http and https by turns (1, 5, 9 ... http), unless `links` is false.
 inline std::string homeList(int records, bool links = true) {
     std::string text;
-    for (int i = 1; i <= records; ++i)
+    for (int i = 1; i <= records; ++i) {
+        const std::string scheme = i % 4 == 1 ? "http://" : "https://";
         text += "Title " + std::to_string(i) + "\r\n" +
-                (links && i % 2 ? "http://example.org/" + std::to_string(i)
+                (links && i % 2 ? scheme + "example.org/" + std::to_string(i)
                                 : "no link " + std::to_string(i)) +
                 "\r\n";
+    }
     return text;
 }
 

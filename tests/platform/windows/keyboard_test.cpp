@@ -72,7 +72,7 @@ TEST_F(KeyboardTest, EnterOnALinkRowOpensItsAddressAndHidesToTheTray) {
     press(VK_DOWN);
     press(VK_RETURN);
     ASSERT_EQ(shellCalls.size(), 1u);
-    EXPECT_EQ(shellCalls[0].file, "http://example.org/3");
+    EXPECT_EQ(shellCalls[0].file, "https://example.org/3");
     EXPECT_EQ(shellCalls[0].operation, "open");
     EXPECT_EQ(shellCalls[0].owner, 0u);
     EXPECT_EQ(shellCalls[0].showCommand, SW_SHOWNORMAL);
