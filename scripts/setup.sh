@@ -14,6 +14,8 @@ set -euo pipefail
 run_packages=(
     # build
     build-essential cmake ninja-build pkg-config qt6-base-dev libxcb1-dev nettle-dev
+    # reading Firefox's bookmarks (the Windows build compiles SQLite in)
+    libsqlite3-dev
     # run: opening addresses, fonts that hold Chinese characters (SungtiL GB
     # is the Song style of the program's font; UMing and Zen Hei fill gaps)
     xdg-utils fonts-arphic-gbsn00lp fonts-arphic-uming fonts-wqy-zenhei
