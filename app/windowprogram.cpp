@@ -3,6 +3,7 @@
 
 #include "windowprogram.h"
 
+#include "bookmarks/bookmarkimport.h"
 #include "linkdata/linkstate.h"
 #include "mainwindow/unit1.h"
 #include "platform/linux/singleinstance.h"
@@ -29,6 +30,7 @@ int runWindowProgram(const VantorelWindowStart* start) {
 
     auto state = std::make_unique<vantorel::LinkState>();
     vantorel::TForm1 form(*state, std::string(start->programDir) + "/");
+    form.ImportBookmarks = bookmarks::importBookmarks;
     QObject::connect(&instance, &vantorel::platform::SingleInstance::showRequested, &application,
                      [&form](const QByteArray& activationToken) {
                          form.BringToFront(activationToken.toStdString());
