@@ -23,7 +23,9 @@ finish() {
 trap finish EXIT
 
 # ---- the sources ---------------------------------------------------------------
-sources=$work/书签
+# (In an ASCII folder: Wine decodes its Unix command line in no UTF-8 locale
+# here, which would mangle other characters before the program sees them.)
+sources=$work/sources
 mkdir -p "$sources"
 cat >"$sources/bookmarks.html" <<'HTML'
 <!DOCTYPE NETSCAPE-Bookmark-file-1>
@@ -76,8 +78,9 @@ db.commit()
 PYTHON
 printf '{"roots": {"bookmark_bar": {"children": [' >"$sources/truncated.json"
 
-# windows_path FILE: the path as the Windows program is given it.
-windows_path() { WINEDEBUG=-all winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+# windows_path FILE: the path as the Windows program is given it, on the
+# drive Z: that Wine maps to the root folder.
+windows_path() { local path=$1 && echo "Z:${path//\//\\}"; }
 
 # make_folder DIR: a program folder with vantorel.exe, a home list and a
 # catalog of one member file.
@@ -104,13 +107,13 @@ read_box() {
 # answer_box: Enter on the box (its one button, OK) closes it.
 answer_box() { xs_key "$box" Return && xs_wait_hidden "$box"; }
 
-# member_of NAME_PATTERN DIR: the catalog's member file whose name matches.
+# added_members DIR: the names the import added to the catalog, one a line.
 added_members() { tail -n +2 "$1/vtml.txt" | tr -d '\r'; }
 # holds DIR ADDRESS: some member file added to the catalog holds ADDRESS.
 holds() {
     local name
     for name in $(added_members "$1"); do
-        grep -qF "$2" "$1/$name" 2>/dev/null && return 0
+        grep -qF "$2" "$1/$name.txt" 2>/dev/null && return 0
     done
     return 1
 }
@@ -133,8 +136,8 @@ same "--import ends with status 0" 0 "$status"
 same "the catalog's own line stays, one line is added for each source" \
     "mine|3" "$(head -n 1 "$work/app/vtml.txt" | tr -d '\r')|$(added_members "$work/app" | grep -c .)"
 for name in $(added_members "$work/app"); do
-    check "the member file $name is there" test -s "$work/app/$name"
-    check "the box names $name (box: $box_text)" grep -qF "$name" <<<"$box_text"
+    check "the member file $name.txt is there" test -s "$work/app/$name.txt"
+    check "the box names $name.txt (box: $box_text)" grep -qF "$name.txt" <<<"$box_text"
 done
 for source in bookmarks.html Bookmarks places.sqlite; do
     check "the box names the source $source" grep -qF "$source" <<<"$box_text"
