@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
+#include <fstream>
+#include <iterator>
 
 using namespace vantorel;
 
@@ -79,6 +81,7 @@ private slots:
     void droppedFilesAreImportedAndTheHomeListShown_data();
     void droppedFilesAreImportedAndTheHomeListShown();
     void onlyLocalFilesAreTaken();
+    void aDroppedBookmarksFileComesIntoTheLibrary();
 };
 
 void FileDropTest::droppedFilesAreImportedAndTheHomeListShown_data() {
@@ -147,6 +150,43 @@ void FileDropTest::onlyLocalFilesAreTaken() {
     QVERIFY(!dropOnto(form, *form.LabelSlots.at(1), remote));
     QTest::qWait(50);
     QVERIFY(import.calls.empty());
+}
+
+void FileDropTest::aDroppedBookmarksFileComesIntoTheLibrary() {
+    test::FormFixture fixture;
+    fixture.write("vtsy.txt", "Home\r\nhttp://home.example/\r\n");
+    fixture.write("vtwzk.txt", "");
+    fixture.write("vtml.txt", "more\r\n");
+    fixture.write("more.txt", "Debian news\r\nhttp://www.debian.org/News/\r\n");
+    test::TempFolder downloads;
+    downloads.write("书签.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                                 "<DT><H3>新闻</H3>\n<DL><p>\n"
+                                 "<DT><A HREF=\"https://news.example/\">每日新闻</A>\n</DL><p>\n"
+                                 "<DT><A HREF=\"javascript:void(0)\">Bookmarklet</A>\n</DL><p>\n");
+    QVERIFY(fixture.createShown(QRect(0, 0, 1000, 700)));
+    TForm1& form = *fixture.form;
+    form.ImportBookmarks = bookmarks::importBookmarks;
+
+    test::ReportCatcher reports;
+    const std::unique_ptr<QMimeData> data(
+        filesData({QString::fromStdString(downloads.path("书签.html"))}));
+    QVERIFY(dropOnto(form, *form.LabelSlots.at(1), *data));
+    QTRY_COMPARE(reports.reports.size(), std::size_t{1});
+    QCOMPARE(reports.reports[0].icon, QMessageBox::Information);
+    const QString message = reports.reports[0].text;
+    QVERIFY2(message.contains("书签.html") && message.contains("书签.txt"), qPrintable(message));
+    QTRY_COMPARE(fixture.captions(), kHomeList);
+
+    // The catalog's line is added in its own line ending, and the link is
+    // found by a word of its title.
+    std::ifstream catalog(fixture.folder.path("vtml.txt"), std::ios::binary);
+    const std::string catalogText{std::istreambuf_iterator<char>(catalog), {}};
+    QCOMPARE(catalogText, "more\r\n" + cp936::fromUtf8("书签") + "\r\n");
+    form.Edit1->setText(cp936::fromUtf8("新闻"));
+    QTest::keyClick(&widgetOf(*form.Edit1), Qt::Key_Return);
+    QCOMPARE(fixture.captions().size(), 2);
+    QCOMPARE(fixture.captions().at(1), "https://news.example/");
+    QCOMPARE(reports.reports.size(), std::size_t{1});
 }
 
 QTEST_MAIN(FileDropTest)
