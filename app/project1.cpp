@@ -1,18 +1,24 @@
 // Vantorel: the program's entry, a launcher without Qt. A start in a folder
 // whose program already runs hands over to it and ends within milliseconds,
 // having loaded no window code; otherwise the window program is loaded from
-// its module and runs here (windowprogram.cpp).
+// its module and runs here (windowprogram.cpp). "vantorel --import
+// [SOURCE...]" brings bookmarks into the link files and ends, without a
+// window or a display.
 
 #include "app/windowmodule.h"
 #include "app/windowprogram.h"
+#include "bookmarks/bookmarkimport.h"
 #include "platform/linux/instanceplace.h"
 #include "platform/linux/startdecision.h"
 
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,11 +87,25 @@ int loadAndRunWindowProgram(int argc, char* argv[], const std::string& programDi
     return entry->run(&windowStart);
 }
 
+/// "--import [SOURCE...]": the summary on standard output, or the one line
+/// of what is wrong on standard error with status 1.
+int importBookmarks(int argc, char* argv[], const std::string& programDir) {
+    const std::vector<std::filesystem::path> sources(argv + 2, argv + argc);
+    const bookmarks::ImportOutcome outcome = bookmarks::importBookmarks(sources, programDir);
+    std::fprintf(outcome.status == 0 ? stdout : stderr, "%s%s\n",
+                 outcome.status == 0 ? "" : "vantorel: ", outcome.message.c_str());
+    return outcome.status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // The program's real folder: links to the program file are followed.
     const std::string programDir = vantorel::platform::programFolder(argc > 0 ? argv[0] : nullptr);
+    // An import touches neither the display nor a running program: it only
+    // writes link files, which the running program reads at its next search.
+    if (argc > 1 && std::strcmp(argv[1], "--import") == 0)
+        return importBookmarks(argc, argv, programDir);
     vantorel::platform::StartDecision start =
         vantorel::platform::decideStart(programDir, vantorel::platform::activationToken());
     switch (start.kind) {

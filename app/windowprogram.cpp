@@ -3,6 +3,7 @@
 
 #include "windowprogram.h"
 
+#include "bookmarks/bookmarkimport.h"
 #include "linkdata/linkstate.h"
 #include "mainwindow/unit1.h"
 #include "platform/activation.h"
@@ -41,6 +42,7 @@ int runWindowProgram(const VantorelWindowStart* start) {
                                  activationToken.toStdString());
                      });
     form = std::make_unique<vantorel::TForm1>(*state, std::string(start->programDir) + "/");
+    form->ImportBookmarks = bookmarks::importBookmarks;
     // The window may hide into the tray, so the program ends when the
     // window is closed rather than when no window is left on screen.
     form->OnClose = [] { QApplication::quit(); };

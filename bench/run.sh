@@ -16,6 +16,7 @@
 #   startup-memory              resident memory after start-up
 #   socket                      the single-instance socket under a flood
 #   utf8                        the UTF-8 rule's false positives on code page 936 text
+#   import                      vantorel --import of 100000 bookmarks, against Python
 #
 # Options (each sets the setting of the same name in capitals, which may be
 # set in the environment instead; see bench/lib.sh):
@@ -46,6 +47,7 @@ startup) script=startup_compare.sh ;;
 startup-memory) script=startup_rss.sh ;;
 socket) script=socket_flood.sh ;;
 utf8) script=utf8_rate.sh ;;
+import) script=import_compare.sh ;;
 *)
     echo "run.sh: no suite '$suite' (bench/run.sh --help lists them)" >&2
     exit 2

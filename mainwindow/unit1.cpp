@@ -58,6 +58,8 @@ TForm1::TForm1(LinkState& state, const std::string& programDir)
     if (const platform::TRect area = platform::primaryWorkArea(); area.Width() > 0)
         setBounds(area);
 
+    OnFilesDropped = [this](const std::vector<std::string>& paths) { FilesDropped(paths); };
+
     platform::RunHandler([this] { FormCreate(); });
     // Where the window manager cannot tell the work area (Wayland), the
     // designed bounds are the window's normal size; it still opens maximized.

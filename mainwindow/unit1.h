@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bookmarks/bookmarkimport.h"
 #include "linkdata/linkstate.h"
 #include "platform/announcer.h"
 #include "platform/tedit.h"
@@ -9,6 +10,8 @@
 #include "platform/winapi.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +19,11 @@
 #include <vector>
 
 namespace vantorel {
+
+/// Brings the bookmarks of the sources into the program's folder, as
+/// bookmarks::importBookmarks does.
+using BookmarkImport = std::function<bookmarks::ImportOutcome(
+    const std::vector<std::filesystem::path>& sources, const std::filesystem::path& programFolder)>;
 
 /// The tray icon's mouse events arrive as this message.
 inline constexpr std::uint32_t TrayCallbackMessage = WM_USER + 200;
@@ -63,6 +71,13 @@ public:
     /// brings it to the front with the keyboard, using that start's
     /// activation token (empty when it had none).
     void BringToFront(const std::string& activationToken);
+
+    // Bookmark files dropped onto the window.
+    /// What brings dropped files in; while it is empty, a drop does nothing.
+    BookmarkImport ImportBookmarks;
+    /// Imports the files, shows the outcome in a message and then the home
+    /// list, as at start. The paths are UTF-8.
+    void FilesDropped(const std::vector<std::string>& paths);
 
     // The link list view.
     void ShowList(const LinkTable& table);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <string_view>
 
 namespace vantorel::platform {
 
@@ -10,6 +11,16 @@ namespace vantorel::platform {
 /// window when that is on screen and wide enough to show its title whole.
 /// The exception's message is code page 936.
 void ShowException(const std::exception& error);
+
+/// What a message tells: the outcome of something the user asked for, or
+/// why it failed.
+enum class MessageKind { Information, Error };
+
+/// Shows `utf8Text` as it stands (UTF-8, since it may name any file) in the
+/// error report's box, with the information icon for
+/// MessageKind::Information; stands alone where the main window is not on
+/// screen, as before it is made. Returns once the user has closed it.
+void ShowMessage(MessageKind kind, std::string_view utf8Text);
 
 /// Runs an event handler; an exception that escapes it is reported and the
 /// program goes on with the next event.

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,11 @@ public:
 
     /// Called when the window was closed; empty for none.
     std::function<void()> OnClose;
+    /// Called with the paths (UTF-8) of the files dropped onto the window,
+    /// anywhere on it, once the drop is over, so that the program the files
+    /// came from is not kept waiting; empty for none, and the window then
+    /// takes no files.
+    std::function<void(const std::vector<std::string>& paths)> OnFilesDropped;
 
     /// The control that has the focus in this window, or would have it when
     /// the window is next active; nullptr when none has.

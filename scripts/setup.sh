@@ -14,6 +14,9 @@ set -euo pipefail
 run_packages=(
     # build
     build-essential cmake ninja-build pkg-config qt6-base-dev libxcb1-dev nettle-dev
+    # the bookmark import: Firefox's places.sqlite, Chromium's JSON (header-only;
+    # the Windows build compiles SQLite in, third_party/sqlite)
+    libsqlite3-dev rapidjson-dev
     # run: opening addresses, fonts that hold Chinese characters (SungtiL GB
     # is the Song style of the program's font; UMing and Zen Hei fill gaps)
     xdg-utils fonts-arphic-gbsn00lp fonts-arphic-uming fonts-wqy-zenhei
@@ -21,8 +24,10 @@ run_packages=(
     qt6-wayland
 )
 # The Windows release: the MinGW-w64 compilers and binutils (strip, objdump;
-# strings for the zip's check), whose C++ run time is linked into the program.
-windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 binutils)
+# strings for the zip's check), whose C++ run time is linked into the program;
+# RapidJSON's headers, which the Windows build copies.
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 binutils
+    rapidjson-dev)
 # A virtual X display with a window manager and a tray host, and the tools
 # that find the window and take its screenshot (tests/x11/xsession.sh).
 display_packages=(xvfb xauth x11-utils xdotool openbox trayer imagemagick)

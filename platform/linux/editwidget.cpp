@@ -10,7 +10,11 @@
 
 namespace vantorel::platform {
 
-EditWidget::EditWidget(TEdit& edit, QWidget* parent) : QLineEdit(parent), edit_(edit) {}
+EditWidget::EditWidget(TEdit& edit, QWidget* parent) : QLineEdit(parent), edit_(edit) {
+    // As Windows's edit control, the box takes no drops: files dropped on it
+    // go to the window.
+    setAcceptDrops(false);
+}
 
 bool EditWidget::takeKey(const QString& text) {
     if (text.isEmpty() || !edit_.OnKeyPress)

@@ -66,9 +66,8 @@ protected:
     }
 };
 
-} // namespace
-
-void ShowException(const std::exception& error) {
+/// The report's box with `icon` and `text`, until the user closes it.
+void showBox(QMessageBox::Icon icon, const QString& text) {
     // A dialog of the main window on screen, centred on it, with a close
     // button only. At start-up the window is not yet shown; owning the box
     // then would create the window early, so the box stands alone.
@@ -76,9 +75,8 @@ void ShowException(const std::exception& error) {
     QWidget* owner = form ? &form->impl() : nullptr;
     if (owner && !owner->isVisible())
         owner = nullptr;
-    QMessageBox box(QMessageBox::Critical,
-                    errorReportTitle(QCoreApplication::applicationFilePath()),
-                    errorReportText(fromCp936(error.what())), QMessageBox::Ok, owner,
+    QMessageBox box(icon, errorReportTitle(QCoreApplication::applicationFilePath()), text,
+                    QMessageBox::Ok, owner,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setTextFormat(Qt::PlainText);
@@ -90,6 +88,17 @@ void ShowException(const std::exception& error) {
         QTimer::singleShot(0, &box, [&box, owner] { centreOnOwner(box, *owner); });
     }
     box.exec();
+}
+
+} // namespace
+
+void ShowException(const std::exception& error) {
+    showBox(QMessageBox::Critical, errorReportText(fromCp936(error.what())));
+}
+
+void ShowMessage(MessageKind kind, std::string_view utf8Text) {
+    showBox(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
+            QString::fromUtf8(utf8Text.data(), qsizetype(utf8Text.size())));
 }
 
 } // namespace vantorel::platform

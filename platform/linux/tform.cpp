@@ -12,19 +12,25 @@
 #include "x11iconic.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 // The icons are compiled into this static library; registered on first
 // use, they are linked in wherever a form takes one.
@@ -49,6 +55,17 @@ constexpr int kRestoreFitCheckMs = 100;
 // How long a window just shown may pass through states that the window
 // manager has not settled yet.
 constexpr int kShowSettleMs = 500;
+
+/// The local files that a drag carries, as the file system names them.
+std::vector<std::string> localFiles(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (!data)
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    return paths;
+}
 
 } // namespace
 
@@ -198,6 +215,8 @@ TForm::Impl::Impl(TForm& form) : form_(form), scroll_(new QScrollArea(this)), cl
         }
     });
     client_->setObjectName("clientArea");
+    // Files dropped anywhere on the window come here: its controls take no drops.
+    setAcceptDrops(true);
 }
 
 void TForm::Impl::clientViewChanged() {
@@ -293,6 +312,29 @@ void TForm::Impl::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (fittingRestored_)
         fitIntoAvailableArea();
+}
+
+void TForm::Impl::dragEnterEvent(QDragEnterEvent* event) {
+    if (!formGone_ && form_.OnFilesDropped && !localFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TForm::Impl::dragMoveEvent(QDragMoveEvent* event) {
+    if (!formGone_ && form_.OnFilesDropped && !localFiles(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TForm::Impl::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths = localFiles(event->mimeData());
+    if (formGone_ || !form_.OnFilesDropped || paths.empty())
+        return;
+    event->acceptProposedAction();
+    // The drop ends first: the program the files came from waits for its end,
+    // and the handler may show a box.
+    QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
+        if (!formGone_ && form_.OnFilesDropped)
+            form_.OnFilesDropped(paths);
+    });
 }
 
 bool TForm::Impl::eventFilter(QObject* watched, QEvent* event) {

@@ -30,18 +30,27 @@ std::wstring reportText(const std::exception& error) {
     return text;
 }
 
-} // namespace
-
-void ShowException(const std::exception& error) {
-    // Owned by the main window while it is on screen; at start-up it is not
-    // yet shown, and the box stands alone. Windows sizes the box to show its
-    // title whole.
+/// The report's box with `text` and `icon` (MB_ICONERROR, ...), until the
+/// user closes it. Owned by the main window while it is on screen; at
+/// start-up it is not yet shown, and the box stands alone, in front. Windows
+/// sizes the box to show its title whole.
+void showBox(const std::wstring& text, UINT icon) {
     TForm* form = mainForm();
     ::HWND owner = form ? form->impl().window() : nullptr;
     if (owner && !::IsWindowVisible(owner))
         owner = nullptr;
-    ::MessageBoxW(owner, reportText(error).c_str(), reportTitle().c_str(),
-                  MB_OK | MB_ICONERROR | (owner ? 0 : MB_TASKMODAL));
+    ::MessageBoxW(owner, text.c_str(), reportTitle().c_str(),
+                  MB_OK | icon | (owner ? 0 : MB_TASKMODAL | MB_SETFOREGROUND));
+}
+
+} // namespace
+
+void ShowException(const std::exception& error) {
+    showBox(reportText(error), MB_ICONERROR);
+}
+
+void ShowMessage(MessageKind kind, std::string_view utf8Text) {
+    showBox(wideFromUtf8(utf8Text), kind == MessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION);
 }
 
 } // namespace vantorel::platform

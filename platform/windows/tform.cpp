@@ -8,7 +8,10 @@
 #include "trayicons.h"
 
 #include <algorithm>
+#include <shellapi.h>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vantorel::platform {
 
@@ -42,6 +45,19 @@ RECT monitorRect(::HWND window, bool workArea) {
 
 TRect fromRect(const RECT& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+/// The paths of the files a drop carries, as UTF-8; the drop is released.
+std::vector<std::string> droppedFiles(HDROP drop) {
+    std::vector<std::string> paths;
+    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(::DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        if (::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1)) > 0)
+            paths.push_back(utf8FromWide(path));
+    }
+    ::DragFinish(drop);
+    return paths;
 }
 
 } // namespace
@@ -238,9 +254,11 @@ TForm::Impl::~Impl() {
 
 ::HWND TForm::Impl::createWindow(TForm&) {
     registerWindowClass(kFormClass, windowProc, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
-    return ::CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                             nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    // Files dropped onto the window arrive as WM_DROPFILES (WS_EX_ACCEPTFILES).
+    return ::CreateWindowExW(WS_EX_ACCEPTFILES, kFormClass, L"",
+                             WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
 }
 
 ::LRESULT CALLBACK TForm::Impl::windowProc(::HWND window, UINT message, ::WPARAM wParam,
@@ -331,6 +349,14 @@ TForm::Impl::~Impl() {
     case WM_DPICHANGED:
         changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_DROPFILES: {
+        // Posted once the drop is over: the program the files came from
+        // does not wait for the handler.
+        const std::vector<std::string> paths = droppedFiles(reinterpret_cast<HDROP>(wParam));
+        if (form_.OnFilesDropped && !paths.empty())
+            form_.OnFilesDropped(paths);
+        return 0;
+    }
     default:
         break;
     }

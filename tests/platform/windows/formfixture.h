@@ -11,6 +11,8 @@
 #include "platform/windows/tcontrolimpl.h"
 #include "support/tempfolder.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <oleacc.h>
@@ -117,6 +119,67 @@ private:
     std::unique_ptr<LinkState> state_ = std::make_unique<LinkState>();
     platform::ShellExecuteHandler previousShell_;
     platform::NotifyIconHandler previousTray_;
+};
+
+/// A message box as it was shown.
+struct ShownBox {
+    std::wstring title;
+    std::wstring text;
+    ::HWND owner = nullptr;
+};
+
+/// Records each message box this thread opens and answers it with OK.
+class BoxWatcher {
+public:
+    BoxWatcher() {
+        current_ = this;
+        hook_ = ::SetWindowsHookExW(WH_CBT, &BoxWatcher::watch, nullptr, ::GetCurrentThreadId());
+    }
+    ~BoxWatcher() {
+        ::UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+    BoxWatcher(const BoxWatcher&) = delete;
+    BoxWatcher& operator=(const BoxWatcher&) = delete;
+
+    std::vector<ShownBox> shown;
+
+private:
+    static ::LRESULT CALLBACK watch(int code, ::WPARAM wParam, ::LPARAM lParam) {
+        const auto box = reinterpret_cast<::HWND>(wParam);
+        if (code == HCBT_ACTIVATE && current_ && isNewBox(box)) {
+            current_->seen_.push_back(box);
+            // Read once the box has its texts, from its own event loop.
+            ::SetTimer(box, 1, 0, &BoxWatcher::read);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static void CALLBACK read(::HWND box, UINT, UINT_PTR timer, DWORD) {
+        ::KillTimer(box, timer);
+        std::array<wchar_t, 256> title{};
+        ::GetWindowTextW(box, title.data(), static_cast<int>(title.size()));
+        // A message box's text is its static control 0xFFFF.
+        std::array<wchar_t, 1024> text{};
+        ::GetDlgItemTextW(box, 0xFFFF, text.data(), static_cast<int>(text.size()));
+        if (current_)
+            current_->shown.push_back({title.data(), text.data(), ::GetWindow(box, GW_OWNER)});
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+
+    /// A dialog of the system's class that was not seen before; a box is
+    /// activated more than once, and other windows are activated too.
+    static bool isNewBox(::HWND window) {
+        std::array<wchar_t, 16> name{};
+        ::GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+        return std::wstring(name.data()) == L"#32770" &&
+               std::find(current_->seen_.begin(), current_->seen_.end(), window) ==
+                   current_->seen_.end();
+    }
+
+    static inline BoxWatcher* current_ = nullptr;
+    HHOOK hook_ = nullptr;
+    std::vector<::HWND> seen_;
 };
 
 /// The client object that Windows's accessibility hands to screen readers for `window`.
