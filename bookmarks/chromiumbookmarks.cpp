@@ -53,14 +53,19 @@ std::vector<Bookmark> readChromiumBookmarks(char* text, std::size_t size) {
         throw SourceError("malformed JSON at byte " + std::to_string(document.GetErrorOffset()) +
                           ": " + rapidjson::GetParseError_En(document.GetParseError()));
     }
-    const auto roots = document.IsObject() ? document.FindMember("roots") : document.MemberEnd();
-    if (!document.IsObject() || roots == document.MemberEnd() || !roots->value.IsObject())
+    const rapidjson::Value* roots = nullptr;
+    if (document.IsObject()) {
+        const auto member = document.FindMember("roots");
+        if (member != document.MemberEnd() && member->value.IsObject())
+            roots = &member->value;
+    }
+    if (!roots)
         throw SourceError("JSON, but not a Chromium bookmarks file (it has no \"roots\")");
     std::vector<Bookmark> found;
     bool anyRoot = false;
     for (const char* root : std::array{"bookmark_bar", "other", "synced"}) {
-        const auto node = roots->value.FindMember(root);
-        if (node == roots->value.MemberEnd() || !node->value.IsObject())
+        const auto node = roots->FindMember(root);
+        if (node == roots->MemberEnd() || !node->value.IsObject())
             continue;
         anyRoot = true;
         readFolder(node->value, {}, 0, found);
