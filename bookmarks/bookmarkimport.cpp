@@ -5,8 +5,6 @@
 #include "cp936text.h"
 #include "discovery.h"
 #include "librarysize.h"
-#include "linkdata/datafile.h"
-#include "linkdata/ioerror.h"
 #include "linkdata/library.h"
 #include "linkdata/linkstate.h"
 #include "linkdata/linktable.h"
@@ -16,7 +14,6 @@
 #include "stagedfile.h"
 
 #include <fstream>
-#include <map>
 #include <optional>
 #include <set>
 #include <system_error>

@@ -1,5 +1,7 @@
 #include "chromiumbookmarks.h"
 
+#include "linkdata/pagereservation.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -38,23 +40,32 @@ void readFolder(const rapidjson::Value& folder, const std::string& path, int dep
 
 } // namespace
 
-std::vector<Bookmark> readChromiumBookmarks(std::string& text) {
-    rapidjson::Document document;
+std::vector<Bookmark> readChromiumBookmarks(char* text, std::size_t size) {
+    // The parsed values take about as many bytes as the text: in memory
+    // reserved for them, where page faults are few (huge pages).
+    vantorel::PageReservation pool(size + 65536, 0);
+    rapidjson::MemoryPoolAllocator<> allocator(pool.data(), pool.size());
+    rapidjson::Document document(&allocator);
     // Iterative: a file of deeply nested brackets cannot exhaust the stack.
     document.ParseInsitu<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(
-        text.data());
+        text);
     if (document.HasParseError()) {
         throw SourceError("malformed JSON at byte " + std::to_string(document.GetErrorOffset()) +
                           ": " + rapidjson::GetParseError_En(document.GetParseError()));
     }
-    const auto roots = document.IsObject() ? document.FindMember("roots") : document.MemberEnd();
-    if (!document.IsObject() || roots == document.MemberEnd() || !roots->value.IsObject())
+    const rapidjson::Value* roots = nullptr;
+    if (document.IsObject()) {
+        const auto member = document.FindMember("roots");
+        if (member != document.MemberEnd() && member->value.IsObject())
+            roots = &member->value;
+    }
+    if (!roots)
         throw SourceError("JSON, but not a Chromium bookmarks file (it has no \"roots\")");
     std::vector<Bookmark> found;
     bool anyRoot = false;
     for (const char* root : std::array{"bookmark_bar", "other", "synced"}) {
-        const auto node = roots->value.FindMember(root);
-        if (node == roots->value.MemberEnd() || !node->value.IsObject())
+        const auto node = roots->FindMember(root);
+        if (node == roots->MemberEnd() || !node->value.IsObject())
             continue;
         anyRoot = true;
         readFolder(node->value, {}, 0, found);
@@ -63,6 +74,10 @@ std::vector<Bookmark> readChromiumBookmarks(std::string& text) {
         throw SourceError("JSON, but not a Chromium bookmarks file (its \"roots\" hold no "
                           "bookmark_bar, other or synced)");
     return found;
+}
+
+std::vector<Bookmark> readChromiumBookmarks(std::string& text) {
+    return readChromiumBookmarks(text.data(), text.size());
 }
 
 } // namespace bookmarks

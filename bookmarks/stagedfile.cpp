@@ -10,16 +10,22 @@ namespace fs = std::filesystem;
 StagedFile::StagedFile(fs::path target, std::string_view bytes) : target_(std::move(target)) {
     std::random_device random;
     for (int attempt = 0;; ++attempt) {
-        fs::path temporary =
-            target_.parent_path() / ("." + target_.filename().string() + ".importing-" +
-                                     std::to_string(random() % 1000000));
+        // Hidden, beside the target; built as paths, so that no name is
+        // converted through the system's narrow code page.
+        fs::path name = ".";
+        name += target_.filename();
+        name += ".importing-" + std::to_string(random() % 1000000);
+        const fs::path temporary = target_.parent_path() / name;
         try {
             writeNewFileDurably(temporary, bytes, target_);
-            temporary_ = std::move(temporary);
+            temporary_ = temporary;
             return;
         } catch (const std::system_error& error) {
-            if (error.code() != std::errc::file_exists || attempt == 10)
-                throw;
+            // Named by the file the user knows, not the temporary one.
+            if (error.code() != std::errc::file_exists || attempt == 10) {
+                const std::u8string file = target_.u8string();
+                throw std::system_error(error.code(), std::string(file.begin(), file.end()));
+            }
         }
     }
 }

@@ -34,11 +34,18 @@ std::string bytesOf(const fs::path& file) {
     return bytes.str();
 }
 
+/// The data files of a program folder (all but the program) with their bytes.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        files[fs::relative(entry.path(), folder).generic_string()] = bytesOf(entry.path());
+        if (entry.path().filename() != "vantorel")
+            files[fs::relative(entry.path(), folder).generic_string()] = bytesOf(entry.path());
     return files;
+}
+
+/// A member file's links: all but its first line, which names the source.
+std::string linksOf(const std::string& memberFile) {
+    return memberFile.substr(memberFile.find('\n') + 1);
 }
 
 std::string quoted(const std::string& text) {
@@ -54,15 +61,17 @@ struct Outcome {
     std::string err;
 };
 
-/// The program of the folder `program`, run with `arguments`, without a
+/// The program of the folder `program`, run with `arguments` (and the
+/// settings `environment` gives env), without a
 /// display and with a runtime folder of its own (which must stay empty: an
 /// import takes no part in the one-program-per-folder machinery).
-Outcome runImport(const TempFolder& program, const std::vector<std::string>& arguments) {
+Outcome runImport(const TempFolder& program, const std::vector<std::string>& arguments,
+                  const std::string& environment = {}) {
     TempFolder scratch;
     fs::create_directory(scratch.path("run"));
-    std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + quoted(scratch.path("run")) + " " +
-        quoted(program.path("vantorel")) + " --import";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment +
+                          " XDG_RUNTIME_DIR=" + quoted(scratch.path("run")) + " " +
+                          quoted(program.path("vantorel")) + " --import";
     for (const std::string& argument : arguments)
         command += " " + quoted(argument);
     command += " >" + quoted(scratch.path("out")) + " 2>" + quoted(scratch.path("err"));
@@ -203,6 +212,51 @@ TEST(ImportCommand, EveryTitleBroughtInIsFoundByAnyOfItsWordsWithItsAddress) {
         }
     }
     EXPECT_GT(checked, 60);
+}
+
+TEST(ImportCommand, WithoutASourceImportsTheProfilesFoundAndNamesAProfileFileAfterIt) {
+    TempFolder program, home;
+    makeProgramFolder(program);
+    home.write(".config/google-chrome/Default/Bookmarks", bytesOf(kFixtures / "Bookmarks"));
+    home.write(".config/google-chrome/Profile 1/Bookmarks", bytesOf(kFixtures / "Bookmarks"));
+    fs::create_directories(home.path(".mozilla/firefox/ab12cd34.default-release"));
+    makePlaces(home.path(".mozilla/firefox/ab12cd34.default-release/places.sqlite"));
+    const std::string environment = "-u XDG_CONFIG_HOME HOME=" + quoted(home.path(""));
+
+    const Outcome found = runImport(program, {}, environment);
+    EXPECT_EQ(found.status, 0) << found.err;
+    const std::string chrome = home.path(".config/google-chrome/Default/Bookmarks");
+    EXPECT_EQ(found.out,
+              "Chrome (Default, " + chrome +
+                  "): 4 links into chrome.txt (left out: 1 repeated address, 1 chrome:)\n"
+                  "Chrome (Profile 1, " +
+                  home.path(".config/google-chrome/Profile 1/Bookmarks") +
+                  "): 4 links into chrome-profile1.txt (left out: 1 repeated address, 1 chrome:)\n"
+                  "Firefox (ab12cd34.default-release, " +
+                  home.path(".mozilla/firefox/ab12cd34.default-release/places.sqlite") +
+                  "): 2 links into firefox.txt\n");
+    EXPECT_EQ(bytesOf(program.path("vtml.txt")),
+              "news\r\nchrome\r\nchrome-profile1\r\nfirefox\r\n");
+
+    // A profile's file named on the command line goes into the profile's member file.
+    const auto before = snapshot(program.dir());
+    const Outcome named = runImport(program, {chrome}, environment);
+    EXPECT_EQ(named.out, chrome + ": 4 links into chrome.txt (left out: 1 repeated address, "
+                                  "1 chrome:)\n");
+    auto after = snapshot(program.dir());
+    EXPECT_EQ(linksOf(after["chrome.txt"]), linksOf(before.at("chrome.txt")));
+    after["chrome.txt"] = before.at("chrome.txt");
+    EXPECT_EQ(after, before);
+
+    // No browser at all: said, and nothing written.
+    TempFolder empty;
+    const auto beforeNone = snapshot(program.dir());
+    const Outcome none =
+        runImport(program, {}, "-u XDG_CONFIG_HOME HOME=" + quoted(empty.path("")));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "vantorel: no browser bookmarks found for this user (looked for Chrome, "
+                        "Edge, Chromium, Brave, Vivaldi, Firefox)\n");
+    EXPECT_EQ(snapshot(program.dir()), beforeNone);
 }
 
 TEST(ImportCommand, ABadSourceGetsOneLineOnStandardErrorAndChangesNothing) {
