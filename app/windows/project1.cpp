@@ -34,8 +34,8 @@ using namespace vantorel;
 /// Says in an error box why a later start opens no window.
 void reportLaterStart(platform::SingleInstance::Start start) {
     using Start = platform::SingleInstance::Start;
-    std::string text = start == Start::NotAnswering ? platform::kPeerNotAnswering
-                                                    : platform::kInstanceNameHeld;
+    std::string text =
+        start == Start::NotAnswering ? platform::kPeerNotAnswering : platform::kInstanceNameHeld;
     text[0] = static_cast<char>(text[0] - 'a' + 'A'); // a sentence in a box
     platform::ShowException(std::runtime_error(text));
 }
