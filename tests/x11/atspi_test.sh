@@ -81,7 +81,7 @@ back_from_tray() {
 # The home list as the sample file holds it: up to ten records, comments
 # and empty lines left out; an address is a link when it begins like one.
 home_rows=$(iconv -f CP936 -t UTF-8 "$app/vtsy.txt" | tr -d '\r' | grep -v -e '^$' -e '^-' | head -n 20 |
-    awk 'NR % 2 == 1 || !/^(http:\/\/|www\.)/ { print "label|" $0; next } { print "link|" $0 }')
+    awk 'NR % 2 == 1 || !/^(https?:\/\/|www\.)/ { print "label|" $0; next } { print "link|" $0 }')
 first_link=$(grep -m 1 '^link|' <<<"$home_rows" | cut -d '|' -f 2)
 search_rows='label|CMake 命令列表 CMake commands
 link|http://cmake.org/cmake/help/latest/manual/cmake-commands.7.html
