@@ -12,15 +12,26 @@ namespace vantorel::cp936 {
 ///
 /// The system's: iconv on Linux (posix/converter.cpp); on Windows the code
 /// page functions through UTF-16 (windows/converter.cpp), which know "CP936"
-/// and "UTF-8" only. The two agree on the characters of GBK, the euro sign
-/// 0x80, a lone 0xFF (no character) and a lead byte without a second byte
-/// (no character; the byte after it is read on its own). They differ where
-/// glibc has no character: the user-defined areas (AAA1-AFFE, F8A1-FEFE,
-/// A140-A7A0) and GBK's unassigned codes are read by Windows as private-use
-/// characters (U+E000 up) and written back so, but are bytes that form no
-/// character for glibc. On Windows a character counts as encoded only when
-/// its code decodes back to it (Wine writes U+F8F5 as 0xFF but cannot read
-/// 0xFF). tests/codepage/systemconverter_test.cpp holds each build's answers.
+/// and "UTF-8" only. Where a build cannot read a byte sequence, its first
+/// byte becomes U+FFFD and reading goes on at the next byte (decodeWith).
+///
+/// Where the two builds agree: the characters of GBK (0xA2F1 is U+2160,
+/// U+2015 is 0xA844); the euro sign is 0x80 both ways; a lone 0xFF is no
+/// character; a lead byte before a line end, a DEL (0x7F) or the end of the
+/// text is no character, and the byte after it is read on its own;
+/// characters that code page 936 lacks (U+1E3F, the yen sign) are written
+/// as "?".
+///
+/// Where they differ: glibc has no character in the user-defined areas
+/// (AAA1-AFFE, F8A1-FEFE, A140-A7A0) nor for GBK's unassigned codes, so on
+/// Linux each such code is bytes that form no character (0xAAA1 reads as
+/// two U+FFFD, 0xA140 as U+FFFD and "@") and the private-use characters
+/// U+E000 up are written as "?". Windows reads those codes as private-use
+/// characters (0xAAA1 as U+E000, 0xF8A1 as U+E234, 0xA140 as
+/// U+E4C6, 0xA2AB as U+E766) and writes those characters back as the same
+/// codes. On Windows a character counts as encoded only when its code
+/// decodes back to it: Wine writes U+F8F5 as 0xFF but cannot read 0xFF, so
+/// U+F8F5 is written as "?" there too.
 ///
 /// A converter that cannot be opened says so once on the standard error
 /// and stays closed; text through it then keeps its ASCII and replaces

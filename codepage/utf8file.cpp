@@ -25,8 +25,8 @@ constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 /// Fast path for the ASCII that makes up most of any data file (addresses,
 /// Latin titles, line ends): with SSE2, 16 bytes are tested a round by the
 /// high bits movemask gathers; otherwise 8 bytes a round as one 64-bit word.
-/// No alignment is needed. Decided by BM_Utf8RuleAscii in bench/utf8rulebench.cpp:
-/// it skips ASCII several times faster than byte by byte.
+/// No alignment is needed. Several times faster over ASCII than a loop byte
+/// by byte (docs/decisions.md).
 const unsigned char* skipAscii(const unsigned char* at, const unsigned char* end) {
 #if defined(__SSE2__)
     for (; end - at >= 16; at += 16) {

@@ -26,16 +26,8 @@ namespace vantorel {
 /// contiguous run. Bytes past the end are loaded but never used: the 64
 /// bytes after the last one must be readable.
 ///
-/// Decided by callgrind's instruction count of a whole-process search
-/// (vantorel-search, common keyword): the 32-byte bitmap steps and the inline LF
-/// case took it from 55.4 to 42.6 million, with the look-ahead's 32-byte
-/// steps; and by paired runs of the whole process with 16- and 32-byte
-/// steps (bench/run.sh scan), where the 16-byte steps took longer in every
-/// case measured. The inline CR LF case took a search over a library with
-/// CR LF in half its files from 33.5 to 30.2 million instructions (-4 % on
-/// a mixed library); its time stayed within the noise of a loaded machine
-/// (docs/decisions.md).
-/// linesplitter_test runs every case with both vector widths.
+/// The wider steps and the inline LF and CR LF cases each take fewer
+/// instructions per file; the figures are in docs/decisions.md.
 class LineSplitter {
 public:
     /// Splits `bytes`, which it may rewrite line by line as it goes.

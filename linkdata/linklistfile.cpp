@@ -12,10 +12,7 @@
 // where they are until the table's next load ends, and the table copies
 // out what a shorter load leaves behind.
 //
-// Decided by: vantorel-benchmarks (BM_Search*, BM_LoadHomeList) and the
-// whole-process figures of bench/compare.sh. Must stay green: linkdata_tests
-// (linklistfile_test, badinput_test, linesplitter_test, library_test) and
-// the linklist, library and search fuzz targets.
+// Why it reads so, and the figures: docs/decisions.md.
 
 #include "linklistfile.h"
 

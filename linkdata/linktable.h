@@ -63,7 +63,8 @@ public:
     /// that does not hold: every text views bytes that someone keeps (its
     /// store, its current arena, or its lender's lent arena), the loan's ends
     /// agree, the spare arena holds no text, and the entries not created yet
-    /// are still zero bytes. Walks every entry created: for tests.
+    /// are still zero bytes. Walks every entry created, so it is a check to
+    /// run after a load, set or search, never on the program's own path.
     void checkInvariants() const;
 
     /// One load into the table (linkdata/linktablefill.h, for the readers).

@@ -1,7 +1,7 @@
 #pragma once
 
-// The loading side of LinkTable, for the readers that load tables (and for
-// tests). The window's code includes linktable.h only.
+// The loading side of LinkTable, for the code that fills tables: the
+// readers of linkdata/. The window's code includes linktable.h only.
 
 #include "linktable.h"
 #include "linktablememory.h"

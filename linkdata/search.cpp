@@ -19,12 +19,7 @@
 // bytes (LinkTable::share), which are copied only when a later load of the
 // library is about to reuse them.
 //
-// Decided by: vantorel-benchmarks (BM_Search*), bench/compare.sh (whole
-// process against grep) and vantorel-windowbench (BM_EnterToList). Must
-// stay green: linkdata_tests, above all search_reference_test (a reference
-// oracle computed apart), keywordfilter_test, search_test and
-// badinput_test (OddKeywords), and the search fuzz target; the first and
-// the fuzz target run both vector widths.
+// Why it is built so, and the figures: docs/decisions.md.
 
 #include "search.h"
 

@@ -50,7 +50,7 @@ void TForm1::Edit2KeyPress(char& Key) {
 }
 
 void TForm1::runEnterSequence(EnterVariant variant) {
-    // Each test reads the first box anew; a command empties it first, so at
+    // Each check reads the first box anew; a command empties it first, so at
     // most one action runs.
     const bool fromEdit1 = variant == EnterVariant::Edit1;
     const auto isCommand = [fromEdit1](const std::string& text) {

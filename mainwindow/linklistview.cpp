@@ -27,7 +27,8 @@ constexpr int kListFontPixels = 20;
 constexpr int kRowHeight = 30;
 constexpr int kListTop = 120; // slot s stands at s * 30 + 120
 constexpr int kRecordHeight = 2 * kRowHeight;
-// ShowList builds at least the first ten records, as a view of ten did.
+// ShowList builds at least the first ten records, twenty rows (the view's
+// own size), even where the window shows fewer.
 constexpr int kFirstRecords = 10;
 // Records built beyond each edge of what is seen: the next wheel step finds
 // them ready.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The Qt widgets behind forms and controls, for code of the Linux backend
-// that drives or inspects them as widgets (tests with Qt Test, benchmarks).
+// The Qt widgets behind forms and controls, for code that drives or
+// inspects them as Qt widgets rather than through platform/'s interface.
 
 #include "editwidget.h"
 #include "labelwidget.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <xcb/xcb.h>
 
-// Header-only, so that the X11 test and benchmark programs that talk to the
-// server themselves share it without linking the platform library.
+// Header-only: one call over XCB, for any program that talks to the X
+// server itself, without linking the platform library.
 namespace vantorel::platform {
 
 /// The atom named `name`, made on the server if it is new; XCB_ATOM_NONE
