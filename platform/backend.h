@@ -6,8 +6,13 @@
 
 // What each backend does behind the shell and tray calls of shell.cpp and
 // trayicon.cpp, which first hand a call to a test's replacement and check
-// what every system checks alike. Not for the window code: it calls the
-// functions of shell.h and trayicon.h.
+// what every system checks alike, and behind the window registry of
+// handles.cpp. Not for the window code: it calls the functions of shell.h,
+// trayicon.h and handles.h.
+namespace vantorel::platform {
+class TForm;
+} // namespace vantorel::platform
+
 namespace vantorel::platform::backend {
 
 /// Opens what ShellExecuteA was asked to; the texts are code page 936, and
@@ -15,8 +20,13 @@ namespace vantorel::platform::backend {
 std::intptr_t shellExecute(HWND owner, const char* operation, const char* file,
                            const char* parameters, const char* directory, int showCommand);
 
-/// Adds or removes the tray icon of a record of the right size.
+/// Adds or removes the tray icon of a record of the right size: one not
+/// added yet (add) or one added and not deleted (delete).
 bool addTrayIcon(const NotifyIconData& data);
 bool deleteTrayIcon(const NotifyIconData& data);
+
+/// Makes the system's window for `form`, where the system makes one, and
+/// gives its handle, unique for the life of the process.
+HWND newWindowHandle(TForm& form);
 
 } // namespace vantorel::platform::backend

@@ -3,6 +3,7 @@
 #include "winapi.h"
 
 #include <functional>
+#include <vector>
 
 namespace vantorel::platform {
 
@@ -18,5 +19,9 @@ bool Shell_NotifyIconA(std::uint32_t message, const NotifyIconData& data);
 /// function restores the real one. Returns the previous replacement.
 using NotifyIconHandler = std::function<bool(std::uint32_t, const NotifyIconData&)>;
 NotifyIconHandler setNotifyIconHandler(NotifyIconHandler handler);
+
+/// The records of the icons of `window` that Shell_NotifyIconA added and has
+/// not deleted, as they were added.
+std::vector<NotifyIconData> addedTrayIcons(HWND window);
 
 } // namespace vantorel::platform

@@ -1,19 +1,26 @@
 #include "errorreporttext.h"
 
+#include "platform/errorreporttext.h"
+
 #include <QFileInfo>
 
 namespace vantorel::platform {
 
+namespace {
+
+std::string lowerCase(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toLower().toStdString();
+}
+
+} // namespace
+
 QString errorReportText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QChar('.'))
-        return message + '.';
-    return message;
+    return QString::fromStdString(errorReportText(message.toStdString()));
 }
 
 QString errorReportTitle(const QString& programPath) {
-    QString name = QFileInfo(programPath).fileName();
-    name.truncate(name.indexOf('.') < 0 ? name.size() : name.indexOf('.'));
-    return name.left(1) + name.mid(1).toLower();
+    return QString::fromStdString(
+        errorReportTitle(QFileInfo(programPath).fileName().toStdString(), lowerCase));
 }
 
 } // namespace vantorel::platform

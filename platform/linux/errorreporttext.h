@@ -4,12 +4,11 @@
 
 namespace vantorel::platform {
 
-/// The text of the error report: the message with "." appended when its
-/// last character's code is above that of ".".
+/// The error report's text (platform/errorreporttext.h) as Qt's text.
 QString errorReportText(const QString& message);
 
-/// The title of the error report: the program file's name without its
-/// folder, cut at its first ".", every letter after the first in lower case.
+/// The error report's title (platform/errorreporttext.h) for the program
+/// file at `programPath`, lower-cased as Qt lower-cases.
 QString errorReportTitle(const QString& programPath);
 
 } // namespace vantorel::platform

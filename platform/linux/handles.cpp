@@ -1,6 +1,7 @@
 #include "platform/handles.h"
 
 #include "iconhandles.h"
+#include "platform/backend.h"
 
 #include <map>
 
@@ -9,11 +10,6 @@ namespace vantorel::platform {
 namespace {
 
 constexpr HWND kApplicationHandle = 0x10;
-
-std::map<HWND, TForm*>& windows() {
-    static std::map<HWND, TForm*> table;
-    return table;
-}
 
 std::map<HICON, QIcon>& icons() {
     static std::map<HICON, QIcon> table;
@@ -30,24 +26,8 @@ std::uint32_t nextHandle() {
 
 } // namespace
 
-HWND registerWindow(TForm* form) {
-    const HWND handle = nextHandle();
-    windows()[handle] = form;
-    return handle;
-}
-
-void unregisterWindow(HWND handle) {
-    windows().erase(handle);
-}
-
-TForm* windowFromHandle(HWND handle) {
-    const auto found = windows().find(handle);
-    return found == windows().end() ? nullptr : found->second;
-}
-
-TForm* mainForm() {
-    // Handles grow with each form, so the smallest belongs to the oldest.
-    return windows().empty() ? nullptr : windows().begin()->second;
+HWND backend::newWindowHandle(TForm&) {
+    return nextHandle();
 }
 
 HWND applicationHandle() {

@@ -4,21 +4,15 @@
 #include "qtconversions.h"
 #include "tformimpl.h"
 
-#include <QPointer>
 #include <QSystemTrayIcon>
-#include <map>
-#include <string>
-#include <utility>
 
 namespace vantorel::platform {
 
 namespace {
 
-using IconKey = std::pair<HWND, std::uint32_t>;
-
-std::map<IconKey, QPointer<QSystemTrayIcon>>& trayIcons() {
-    static std::map<IconKey, QPointer<QSystemTrayIcon>> icons;
-    return icons;
+/// The name by which a form's widget finds the tray icon `id` among its children.
+QString iconName(std::uint32_t id) {
+    return QStringLiteral("trayIcon%1").arg(id);
 }
 
 /// The mouse message that a tray icon activation stands for.
@@ -41,10 +35,11 @@ LPARAM mouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
 
 bool backend::addTrayIcon(const NotifyIconData& data) {
     TForm* owner = windowFromHandle(data.hWnd());
-    const IconKey key{data.hWnd(), data.uID()};
-    if (!owner || trayIcons().count(key) || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (!owner || !QSystemTrayIcon::isSystemTrayAvailable())
         return false;
+    // The form's widget owns the icon, which goes with its window.
     auto* icon = new QSystemTrayIcon(&owner->impl());
+    icon->setObjectName(iconName(data.uID()));
     if (data.uFlags() & NIF_ICON)
         icon->setIcon(iconFromHandle(data.hIcon()));
     if (data.uFlags() & NIF_TIP)
@@ -59,19 +54,21 @@ bool backend::addTrayIcon(const NotifyIconData& data) {
                          });
     }
     icon->show();
-    trayIcons()[key] = icon;
     return true;
 }
 
 bool backend::deleteTrayIcon(const NotifyIconData& data) {
-    const auto found = trayIcons().find({data.hWnd(), data.uID()});
-    if (found == trayIcons().end())
-        return false;
-    if (QSystemTrayIcon* icon = found->second) {
+    // An icon whose window has gone went with it.
+    TForm* owner = windowFromHandle(data.hWnd());
+    auto* icon = owner ? owner->impl().findChild<QSystemTrayIcon*>(iconName(data.uID()),
+                                                                   Qt::FindDirectChildrenOnly)
+                       : nullptr;
+    if (icon) {
         icon->hide();
+        // Unnamed, so that an icon added again before this one is gone is the one found.
+        icon->setObjectName(QString());
         icon->deleteLater(); // it may be the sender of the message being handled
     }
-    trayIcons().erase(found);
     return true;
 }
 

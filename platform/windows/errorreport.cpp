@@ -1,6 +1,7 @@
 #include "platform/errorreport.h"
 
 #include "native.h"
+#include "platform/errorreporttext.h"
 #include "platform/handles.h"
 #include "platform/tform.h"
 #include "programfolder.h"
@@ -10,24 +11,23 @@ namespace vantorel::platform {
 
 namespace {
 
-/// The report's title: the program file's name without its folder, cut at
-/// its first ".", every letter after the first in lower case.
-std::wstring reportTitle() {
-    const std::wstring path = programPath();
-    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-    name = name.substr(0, name.find(L'.'));
-    if (name.size() > 1)
-        ::CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-    return name;
+std::string lowerCase(std::string_view utf8) {
+    std::wstring wide = wideFromUtf8(utf8);
+    if (!wide.empty())
+        ::CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return utf8FromWide(wide);
 }
 
-/// The report's text: the message with "." appended when its last
-/// character's code is above that of ".".
+/// The report's title (platform/errorreporttext.h): the program file's
+/// name after its last "\" or "/".
+std::wstring reportTitle() {
+    const std::wstring path = programPath();
+    const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    return wideFromUtf8(errorReportTitle(utf8FromWide(name), lowerCase));
+}
+
 std::wstring reportText(const std::exception& error) {
-    std::wstring text = wideFromCp936(error.what());
-    if (!text.empty() && text.back() > L'.')
-        text += L'.';
-    return text;
+    return wideFromUtf8(errorReportText(utf8FromWide(wideFromCp936(error.what()))));
 }
 
 /// The report's box with `text` and `icon` (MB_ICONERROR, ...), until the

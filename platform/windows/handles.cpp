@@ -1,55 +1,13 @@
 #include "platform/handles.h"
 
 #include "native.h"
+#include "platform/backend.h"
 #include "tformimpl.h"
-
-#include <map>
 
 namespace vantorel::platform {
 
-namespace {
-
-std::map<HWND, TForm*>& windows() {
-    static std::map<HWND, TForm*> table;
-    return table;
-}
-
-// Forms in the order they were made: the first one still there is the main window.
-std::map<unsigned long long, TForm*>& creationOrder() {
-    static std::map<unsigned long long, TForm*> order;
-    return order;
-}
-
-unsigned long long nextCreation() {
-    static unsigned long long last = 0;
-    return ++last;
-}
-
-} // namespace
-
-HWND registerWindow(TForm* form) {
-    const HWND handle = layerHandle(TForm::Impl::createWindow(*form));
-    windows()[handle] = form;
-    creationOrder()[nextCreation()] = form;
-    return handle;
-}
-
-void unregisterWindow(HWND handle) {
-    const auto found = windows().find(handle);
-    if (found == windows().end())
-        return;
-    std::erase_if(creationOrder(),
-                  [form = found->second](const auto& entry) { return entry.second == form; });
-    windows().erase(found);
-}
-
-TForm* windowFromHandle(HWND handle) {
-    const auto found = windows().find(handle);
-    return found == windows().end() ? nullptr : found->second;
-}
-
-TForm* mainForm() {
-    return creationOrder().empty() ? nullptr : creationOrder().begin()->second;
+HWND backend::newWindowHandle(TForm& form) {
+    return layerHandle(TForm::Impl::createWindow(form));
 }
 
 HWND applicationHandle() {

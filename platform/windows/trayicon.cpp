@@ -1,21 +1,11 @@
+#include "platform/trayicon.h"
 #include "native.h"
 #include "platform/backend.h"
 #include "trayicons.h"
 
-#include <map>
-#include <utility>
-
 namespace vantorel::platform {
 
 namespace {
-
-using IconKey = std::pair<HWND, std::uint32_t>;
-
-/// The icons added and not deleted, as they were added.
-std::map<IconKey, NotifyIconData>& addedIcons() {
-    static std::map<IconKey, NotifyIconData> icons;
-    return icons;
-}
 
 /// The record as the shell of this system takes it. The 64-bit shell has
 /// its own layout of the earliest record, with 64-bit handles and a UTF-16
@@ -37,15 +27,10 @@ bool callShell(std::uint32_t message, const NotifyIconData& data) {
 } // namespace
 
 bool backend::addTrayIcon(const NotifyIconData& data) {
-    const IconKey key{data.hWnd(), data.uID()};
-    if (addedIcons().count(key) || !callShell(NIM_ADD, data))
-        return false;
-    addedIcons().insert_or_assign(key, data);
-    return true;
+    return callShell(NIM_ADD, data);
 }
 
 bool backend::deleteTrayIcon(const NotifyIconData& data) {
-    addedIcons().erase(IconKey{data.hWnd(), data.uID()});
     return callShell(NIM_DELETE, data);
 }
 
@@ -55,9 +40,8 @@ UINT taskbarCreatedMessage() {
 }
 
 void addTrayIconsAgain(HWND window) {
-    for (const auto& [key, data] : addedIcons())
-        if (key.first == window)
-            callShell(NIM_ADD, data);
+    for (const NotifyIconData& data : addedTrayIcons(window))
+        callShell(NIM_ADD, data);
 }
 
 } // namespace vantorel::platform
