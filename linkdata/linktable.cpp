@@ -18,7 +18,7 @@ namespace {
 // home list, a catalog, a few results) costs a few pages only. Past them a
 // huge page is worth it: where a page fault is dear, as in virtual
 // machines, one huge page costs about as much as nine small ones
-// (ordinary pages of 64 KiB made a search of a large library 3 % slower).
+// (docs/decisions.md).
 constexpr std::size_t kOrdinaryPart = 16 * 1024;
 constexpr std::size_t kStorageSize = (LinkTable::kLastIndex + 1) * sizeof(LinkRecord);
 
