@@ -1,13 +1,15 @@
 #pragma once
 
-#include "winapi.h"
+#include "platform/winapi.h"
 
 #include <cstdint>
 
-// What each backend does behind the shell and tray calls of shell.cpp and
-// trayicon.cpp, which first hand a call to a test's replacement and check
-// what every system checks alike. Not for the window code: it calls the
-// functions of shell.h and trayicon.h.
+// What each backend does behind the shell and tray calls of
+// platform/shell.cpp and platform/trayicon.cpp, which first hand a call to a
+// test's replacement and check what every system checks alike. The headers
+// of this folder are the backends' side of the interface, not for the
+// window code: it calls the functions of platform/shell.h and
+// platform/trayicon.h.
 namespace vantorel::platform::backend {
 
 /// Opens what ShellExecuteA was asked to; the texts are code page 936, and
