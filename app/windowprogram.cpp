@@ -7,6 +7,7 @@
 #include "linkdata/linkstate.h"
 #include "mainwindow/unit1.h"
 #include "platform/activation.h"
+#include "platform/linux/laterstartdata.h"
 #include "platform/linux/singleinstance.h"
 
 #include <QApplication>
@@ -35,11 +36,12 @@ int runWindowProgram(const VantorelWindowStart* start) {
     std::unique_ptr<vantorel::TForm1> form;
     QObject::connect(&instance, &vantorel::platform::SingleInstance::showRequested, &application,
                      [&form](const QByteArray& activationToken) {
+                         const auto later =
+                             vantorel::platform::laterStartWithToken(activationToken.toStdString());
                          if (form)
-                             form->BringToFront(activationToken.toStdString());
+                             form->BringToFront(later);
                          else
-                             vantorel::platform::activateBoxForLaterStart(
-                                 activationToken.toStdString());
+                             vantorel::platform::activateBoxForLaterStart(later);
                      });
     form = std::make_unique<vantorel::TForm1>(*state, std::string(start->programDir) + "/");
     form->ImportBookmarks = bookmarks::importBookmarks;

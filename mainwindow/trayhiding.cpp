@@ -25,10 +25,9 @@ platform::NotifyIconData trayRecord(const TForm1& form) {
 void TForm1::HideToTray() {
     if (!platform::Shell_NotifyIconA(NIM_ADD, trayRecord(*this))) {
         // Without a tray there would be no way back to a hidden window, so
-        // it is minimized the ordinary way and stays on the taskbar. A
-        // Wayland compositor gives a minimized window back to nobody but the
-        // user, and some have no taskbar to find it on: there it stays.
-        if (!platform::onWayland())
+        // it is minimized the ordinary way and stays on the taskbar, where a
+        // minimized window can be brought back; elsewhere it stays on screen.
+        if (platform::canBringBackMinimized())
             minimizeOrdinarily();
         return;
     }
@@ -40,12 +39,12 @@ void TForm1::RestoreFromTray() {
     setVisible(true);
 }
 
-void TForm1::BringToFront(const std::string& activationToken) {
+void TForm1::BringToFront(const platform::LaterStart& start) {
     if (isHidden())
         RestoreFromTray();
     else if (isMinimized())
         restoreMinimized();
-    platform::activateForLaterStart(*this, activationToken);
+    platform::activateForLaterStart(*this, start);
 }
 
 void TForm1::WMSysCommand(platform::TMessage& message) {

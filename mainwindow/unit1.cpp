@@ -61,9 +61,9 @@ TForm1::TForm1(LinkState& state, const std::string& programDir)
     OnFilesDropped = [this](const std::vector<std::string>& paths) { FilesDropped(paths); };
 
     platform::RunHandler([this] { FormCreate(); });
-    // Where the window manager cannot tell the work area (Wayland), the
-    // designed bounds are the window's normal size; it still opens maximized.
-    setWaylandNormalSize(kFormWidth, kFormHeight);
+    // Where the window system keeps the work area to itself, the designed
+    // bounds are the window's normal size; it still opens maximized.
+    setDesignedSize(kFormWidth, kFormHeight);
 }
 
 TForm1::~TForm1() {

@@ -3,6 +3,7 @@
 #include "bookmarks/bookmarkimport.h"
 #include "linkdata/linkstate.h"
 #include "platform/announcer.h"
+#include "platform/laterstart.h"
 #include "platform/tedit.h"
 #include "platform/tform.h"
 #include "platform/tlabel.h"
@@ -68,9 +69,8 @@ public:
     void RestoreFromTray();
     /// Shows the window to a later start of the program: from the tray as
     /// RestoreFromTray does, a minimized one in its former size state; then
-    /// brings it to the front with the keyboard, using that start's
-    /// activation token (empty when it had none).
-    void BringToFront(const std::string& activationToken);
+    /// brings it to the front with the keyboard for that start.
+    void BringToFront(const platform::LaterStart& start);
 
     // Bookmark files dropped onto the window.
     /// What brings dropped files in; while it is empty, a drop does nothing.

@@ -1,6 +1,6 @@
 #include "handles.h"
 
-#include "backend.h"
+#include "backend/shellandtray.h"
 
 #include <map>
 #include <vector>

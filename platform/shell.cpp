@@ -1,6 +1,6 @@
 #include "shell.h"
 
-#include "backend.h"
+#include "backend/shellandtray.h"
 
 #include <utility>
 

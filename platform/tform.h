@@ -61,11 +61,12 @@ public:
     /// Minimizes the window the ordinary way, not into the tray.
     void minimizeOrdinarily();
 
-    /// The outer size the window takes in its normal state where the window
-    /// system keeps the work area to itself (Wayland), as far as the screen
-    /// holds it: a window would otherwise come back from maximized as large
-    /// as the whole screen. Applies at once to a window not yet shown.
-    void setWaylandNormalSize(int width, int height);
+    /// The outer size the window was designed at. Where the window system
+    /// keeps the work area to itself, the window takes it in its normal
+    /// state, as far as the screen holds it: bounds fitted to the work area
+    /// there cover the whole screen, and a window would come back from
+    /// maximized as large as that. Applies at once to a window not yet shown.
+    void setDesignedSize(int width, int height);
 
     /// Called when the window was closed; empty for none.
     std::function<void()> OnClose;
@@ -121,6 +122,12 @@ private:
     std::vector<TControl*> controls_;
     std::unique_ptr<Impl> impl_;
 };
+
+/// Whether a window minimized the ordinary way (TForm::minimizeOrdinarily)
+/// can always be brought back, by the program as by the user from the
+/// desktop's taskbar. False where the window system gives a minimized window
+/// back to nobody but the user, on desktops of which some have no taskbar.
+bool canBringBackMinimized();
 
 /// The outer width of the window, frame included: for a maximized or
 /// full-screen one as far as it lies on its screen. Some window managers

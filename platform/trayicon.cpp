@@ -1,6 +1,6 @@
 #include "trayicon.h"
 
-#include "backend.h"
+#include "backend/shellandtray.h"
 
 #include <map>
 #include <utility>

@@ -98,11 +98,11 @@ int main() {
     // While the window is being made, a later start finds at most the error
     // box of a missing data file, which comes forward; then the window.
     std::unique_ptr<TForm1> form;
-    instance.serve([&form] {
+    instance.serve([&form](const platform::LaterStart& start) {
         if (form)
-            form->BringToFront({});
+            form->BringToFront(start);
         else
-            platform::activateBoxForLaterStart({});
+            platform::activateBoxForLaterStart(start);
     });
     // The data files' paths are UTF-8, as the link data's file functions take them.
     form = std::make_unique<TForm1>(*state, platform::utf8FromWide(platform::programFolder()));

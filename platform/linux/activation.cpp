@@ -1,5 +1,7 @@
 #include "platform/activation.h"
 
+#include "laterstartdata.h"
+#include "onwayland.h"
 #include "platform/tform.h"
 #include "tformimpl.h"
 #include "widgetactivation.h"
@@ -114,10 +116,6 @@ void endStartupSequence(const std::string& startupId) {
 
 } // namespace
 
-bool onWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 void activateForLaterStart(QWidget& window, const std::string& activationToken) {
     if (!onWayland()) {
         if (!activationToken.empty())
@@ -151,22 +149,23 @@ void activateForLaterStart(QWidget& window, const std::string& activationToken) 
     activateOnWayland(window, activationToken);
 }
 
-void activateForLaterStart(TForm& form, const std::string& activationToken) {
+void activateForLaterStart(TForm& form, const LaterStart& start) {
     QWidget* box = QApplication::activeModalWidget();
     if (!box) {
-        activateForLaterStart(static_cast<QWidget&>(form.impl()), activationToken);
+        activateForLaterStart(static_cast<QWidget&>(form.impl()), activationTokenOf(start));
         return;
     }
     // The window comes up, and the box it waits on comes forward above it
     // with the keyboard: the window itself cannot take it then.
     form.impl().raise();
-    activateBoxForLaterStart(activationToken);
+    activateBoxForLaterStart(start);
 }
 
-void activateBoxForLaterStart(const std::string& activationToken) {
+void activateBoxForLaterStart(const LaterStart& start) {
     QWidget* box = QApplication::activeModalWidget();
     if (!box)
         return;
+    const std::string activationToken = activationTokenOf(start);
     if (onWayland()) {
         activateOnWayland(*box, activationToken, false);
         return;

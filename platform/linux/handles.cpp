@@ -1,7 +1,7 @@
 #include "platform/handles.h"
 
 #include "iconhandles.h"
-#include "platform/backend.h"
+#include "platform/backend/shellandtray.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "platform/shell.h"
 #include "codepage/cp936.h"
-#include "platform/backend.h"
+#include "platform/backend/shellandtray.h"
 
 #include <QProcess>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "framemargins.h"
 #include "iconhandles.h"
-#include "platform/activation.h"
+#include "onwayland.h"
 #include "platform/handles.h"
 #include "platform/tcontrol.h"
 #include "qtconversions.h"
@@ -144,8 +144,8 @@ void TForm::minimizeOrdinarily() {
     impl_->minimizeOrdinarily();
 }
 
-void TForm::setWaylandNormalSize(int width, int height) {
-    impl_->setWaylandNormalSize(QSize(width, height));
+void TForm::setDesignedSize(int width, int height) {
+    impl_->setDesignedSize(QSize(width, height));
 }
 
 TControl* TForm::focusedControl() const {
@@ -182,6 +182,17 @@ void TForm::reserveClientHeight(int height) {
 
 TRect TForm::visibleClientRect() const {
     return fromQRect(impl_->visibleClientRect());
+}
+
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool canBringBackMinimized() {
+    // xdg-shell tells a client nothing of a minimize and has no request to
+    // undo one; X11 window managers restore a window on the program's
+    // request and list it in the taskbar.
+    return !onWayland();
 }
 
 int visibleOuterWidth(const TForm& form) {
@@ -229,20 +240,19 @@ void TForm::Impl::minimizeOrdinarily() {
     showMinimized();
 }
 
-void TForm::Impl::setWaylandNormalSize(QSize size) {
-    waylandNormalSize_ = size;
+void TForm::Impl::setDesignedSize(QSize size) {
+    designedSize_ = size;
     if (!isVisible())
         takeWaylandNormalSize();
 }
 
 void TForm::Impl::takeWaylandNormalSize() {
-    if (!onWayland() || waylandNormalSize_.isEmpty() || windowState() != Qt::WindowNoState ||
-        !screen())
+    if (!onWayland() || designedSize_.isEmpty() || windowState() != Qt::WindowNoState || !screen())
         return;
     // Wayland tells no work area, and Qt knows no frame of a window not yet
     // shown nor of one the compositor draws: the size the compositor gave the
     // maximized window is the work area less the title bar it draws there.
-    QSize outer = waylandNormalSize_.boundedTo(screen()->availableSize());
+    QSize outer = designedSize_.boundedTo(screen()->availableSize());
     if (!waylandMaximizedSize_.isEmpty())
         outer = outer.boundedTo(waylandMaximizedSize_);
     resize(outer.shrunkBy(frameMarginsOf(*this)));

@@ -26,7 +26,7 @@ public:
 
     void setVisible(bool visible) override;
     void minimizeOrdinarily();
-    void setWaylandNormalSize(QSize size);
+    void setDesignedSize(QSize size);
     void updateScrollRange();
     void ensureVisibleVertically(const QRect& bounds);
     void scrollClientToTop();
@@ -55,8 +55,8 @@ private:
     QElapsedTimer shownClock_;      ///< since the window was last shown
     QElapsedTimer restoreFitClock_; ///< since the last restore from maximized
     QTimer restoreFitTimer_;        ///< looks at the frame while fitting a restore
-    QRect fitRequest_;        ///< own area last asked for in device pixels while fitting a restore
-    QSize waylandNormalSize_; ///< outer size in the normal state on Wayland
+    QRect fitRequest_;   ///< own area last asked for in device pixels while fitting a restore
+    QSize designedSize_; ///< outer size in the normal state on Wayland
     QSize waylandMaximizedSize_; ///< outer size the compositor gave the maximized window
 
     void clientViewChanged();

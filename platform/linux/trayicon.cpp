@@ -1,5 +1,5 @@
 #include "iconhandles.h"
-#include "platform/backend.h"
+#include "platform/backend/shellandtray.h"
 #include "platform/handles.h"
 #include "qtconversions.h"
 #include "tformimpl.h"

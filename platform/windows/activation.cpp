@@ -7,11 +7,7 @@
 
 namespace vantorel::platform {
 
-bool onWayland() {
-    return false;
-}
-
-void activateForLaterStart(TForm& form, const std::string&) {
+void activateForLaterStart(TForm& form, const LaterStart&) {
     // The later start allowed this process to take the foreground
     // (AllowSetForegroundWindow) before it asked; the window comes forward
     // with the focus it had.
@@ -23,7 +19,7 @@ void activateForLaterStart(TForm& form, const std::string&) {
     ::SetForegroundWindow(::GetLastActivePopup(window));
 }
 
-void activateBoxForLaterStart(const std::string&) {
+void activateBoxForLaterStart(const LaterStart&) {
     // The program's windows are all of its one thread; a message box is a
     // dialog of the system's class.
     ::HWND box = nullptr;

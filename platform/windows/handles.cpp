@@ -1,7 +1,7 @@
 #include "platform/handles.h"
 
 #include "native.h"
-#include "platform/backend.h"
+#include "platform/backend/shellandtray.h"
 #include "tformimpl.h"
 
 namespace vantorel::platform {

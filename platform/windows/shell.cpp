@@ -1,5 +1,5 @@
 #include "native.h"
-#include "platform/backend.h"
+#include "platform/backend/shellandtray.h"
 
 #include <string>
 

@@ -169,7 +169,7 @@ SingleInstance::~SingleInstance() {
         ::DestroyWindow(receiver_);
 }
 
-void SingleInstance::serve(std::function<void()> bringForward) {
+void SingleInstance::serve(std::function<void(const LaterStart&)> bringForward) {
     bringForward_ = std::move(bringForward);
 }
 
@@ -180,8 +180,10 @@ void SingleInstance::serve(std::function<void()> bringForward) {
     auto* instance = reinterpret_cast<SingleInstance*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!instance || !instance->isFirst())
         return 0;
+    // The later start brings nothing along: it let this process take the
+    // foreground before it asked.
     if (instance->bringForward_)
-        instance->bringForward_();
+        instance->bringForward_(LaterStart());
     return kShownAnswer;
 }
 

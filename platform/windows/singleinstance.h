@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/laterstart.h"
 #include "platform/winapi.h"
 
 #include <functional>
@@ -44,10 +45,11 @@ public:
     Start start() const { return start_; }
     bool isFirst() const { return start_ == Start::First; }
 
-    /// For the first start: runs `bringForward` whenever a later start asks,
-    /// in place of what was given before. Requests are answered from
-    /// whatever message loop runs: the event loop, or a modal box's.
-    void serve(std::function<void()> bringForward);
+    /// For the first start: runs `bringForward` with the later start
+    /// whenever one asks, in place of what was given before. Requests are
+    /// answered from whatever message loop runs: the event loop, or a modal
+    /// box's.
+    void serve(std::function<void(const LaterStart&)> bringForward);
 
 private:
     static ::LRESULT CALLBACK receive(::HWND window, UINT message, ::WPARAM wParam,
@@ -56,7 +58,7 @@ private:
     Start start_ = Start::NameHeld;
     HANDLE record_ = nullptr;   // the named shared memory, the first start's alone
     ::HWND receiver_ = nullptr; // the first start's message-only window
-    std::function<void()> bringForward_;
+    std::function<void(const LaterStart&)> bringForward_;
 };
 
 /// The name of a folder's shared memory: "Local\Vantorel-" and the SHA-256

@@ -175,9 +175,9 @@ void TForm::minimizeOrdinarily() {
     ::ShowWindow(impl_->window(), SW_MINIMIZE);
 }
 
-void TForm::setWaylandNormalSize(int, int) {
-    // Windows keeps the work area to no one: the normal size is fitted to it
-    // (showMaximized).
+void TForm::setDesignedSize(int, int) {
+    // Windows tells every program the work area: the normal bounds the window
+    // was given are fitted into it (showMaximized) and stay its normal size.
 }
 
 TControl* TForm::focusedControl() const {
@@ -214,6 +214,11 @@ void TForm::reserveClientHeight(int height) {
 
 TRect TForm::visibleClientRect() const {
     return impl_->visibleClientRect();
+}
+
+bool canBringBackMinimized() {
+    // A minimized window keeps its taskbar button, and SW_RESTORE brings it back.
+    return true;
 }
 
 int visibleOuterWidth(const TForm& form) {

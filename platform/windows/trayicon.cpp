@@ -1,6 +1,6 @@
 #include "platform/trayicon.h"
 #include "native.h"
-#include "platform/backend.h"
+#include "platform/backend/shellandtray.h"
 #include "trayicons.h"
 
 namespace vantorel::platform {

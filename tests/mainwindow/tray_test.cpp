@@ -2,6 +2,7 @@
 // handlers and what happens without a tray.
 
 #include "formfixture.h"
+#include "platform/linux/laterstartdata.h"
 
 #include <QTest>
 #include <QWindow>
@@ -193,7 +194,7 @@ void TrayTest::laterStartBringsTheWindowBack() {
         QTRY_VERIFY(cover.isActiveWindow());
     }
 
-    form.BringToFront("token-of-the-later-start");
+    form.BringToFront(platform::laterStartWithToken("token-of-the-later-start"));
 
     QTRY_VERIFY(widgetOf(form).windowHandle() && widgetOf(form).windowHandle()->isActive());
     QStringList seen;

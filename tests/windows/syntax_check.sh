@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Compiles the window code that every backend shares (mainwindow/ and the
-# interface headers at platform/'s top level) for Windows with MinGW, syntax
-# only: the names that speak Windows's language (WM_SYSCOMMAND, NIM_ADD,
-# VK_DOWN, ...) must compile beside <windows.h>, whose macros they are there.
+# Compiles the window code that every backend shares (mainwindow/, the
+# interface headers at platform/'s top level and the backends' side in
+# platform/backend/) for Windows with MinGW, syntax only: the names that
+# speak Windows's language (WM_SYSCOMMAND, NIM_ADD, VK_DOWN, ...) must
+# compile beside <windows.h>, whose macros they are there.
 # The Windows build compiles the sources as the program includes them
 # (platform/winapi.h brings in the lean <windows.h>); this checks what that
 # build does not: each source after the whole <windows.h> with its min and
@@ -32,7 +33,7 @@ check() { # description, then the compiler's arguments
 }
 
 mapfile -t sources < <(ls mainwindow/*.cpp platform/*.cpp)
-mapfile -t headers < <(ls platform/*.h mainwindow/*.h)
+mapfile -t headers < <(ls platform/*.h platform/backend/*.h mainwindow/*.h)
 for source in "${sources[@]}"; do
     check "$source after <windows.h>" -include windows.h "$source"
 done

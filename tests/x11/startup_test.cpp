@@ -1,9 +1,13 @@
-// A later start's X11 startup id handed to the running program: its startup
-// sequence is ended with a "remove" message to the root window, as a
-// launcher reads it. Run inside an X session (xsession.sh).
+// A later start's X11 startup id handed to the running program, to a window
+// or through a form: its startup sequence is ended with a "remove" message
+// to the root window, as a launcher reads it. Run inside an X session (xsession.sh).
 
+#include "platform/activation.h"
+#include "platform/linux/laterstartdata.h"
 #include "platform/linux/widgetactivation.h"
+#include "platform/linux/widgetof.h"
 #include "platform/linux/x11atom.h"
+#include "platform/tform.h"
 
 #include <QApplication>
 #include <QTest>
@@ -64,6 +68,7 @@ class StartupTest : public QObject {
 private slots:
     void laterStartEndsItsStartupSequence_data();
     void laterStartEndsItsStartupSequence();
+    void theFormsLaterStartCarriesItsStartupId();
 };
 
 void StartupTest::laterStartEndsItsStartupSequence_data() {
@@ -88,6 +93,19 @@ void StartupTest::laterStartEndsItsStartupSequence() {
     vantorel::platform::activateForLaterStart(window, startupId.toStdString());
 
     QTRY_COMPARE(launcher.messages(), QStringList{expected});
+}
+
+void StartupTest::theFormsLaterStartCarriesItsStartupId() {
+    // The window code passes the start on without reading it.
+    Launcher launcher;
+    vantorel::platform::TForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&vantorel::platform::widgetOf(form)));
+
+    vantorel::platform::activateForLaterStart(
+        form, vantorel::platform::laterStartWithToken("form_TIME2"));
+
+    QTRY_COMPARE(launcher.messages(), QStringList{R"(remove: ID="form_TIME2")"});
 }
 
 QTEST_MAIN(StartupTest)

@@ -91,7 +91,7 @@ TEST(SingleInstance, ALaterStartAsksTheFirstOnlyAndNoWindowCarryingItsName) {
     platform::SingleInstance first(folder);
     ASSERT_EQ(first.start(), Start::First);
     int asked = 0;
-    first.serve([&asked] { ++asked; });
+    first.serve([&asked](const platform::LaterStart&) { ++asked; });
     // A window of another program marked with the name, found first by any
     // search over the windows.
     const Decoy marked(name.substr(name.find(L'\\') + 1));
@@ -193,12 +193,12 @@ TEST(SingleInstance, ALaterStartBringsTheFirstStartsErrorBoxForward) {
     platform::SingleInstance first(seen.folder);
     ASSERT_EQ(first.start(), Start::First);
     std::unique_ptr<TForm1> form; // as the program's entry serves
-    first.serve([&form, &seen] {
+    first.serve([&form, &seen](const platform::LaterStart& start) {
         if (form) {
             ++seen.asked;
-            form->BringToFront({});
+            form->BringToFront(start);
         } else {
-            platform::activateBoxForLaterStart({});
+            platform::activateBoxForLaterStart(start);
         }
     });
     ::SetTimer(nullptr, 0, 200, &startAgainDuringTheBox);
@@ -230,7 +230,7 @@ void CALLBACK askWhileTheWindowsBoxIsOpen(::HWND, UINT, UINT_PTR timer, DWORD) {
     const Decoy front;
     ::SetForegroundWindow(front.window());
     owned->foregroundBefore = ::GetForegroundWindow();
-    Form1->BringToFront({});
+    Form1->BringToFront(platform::LaterStart());
     owned->foregroundAfter = ::GetForegroundWindow();
     if (owned->box)
         ::PostMessageW(owned->box, WM_COMMAND, IDOK, 0);
@@ -258,7 +258,7 @@ using SingleInstanceTest = FormTest;
 TEST_F(SingleInstanceTest, BringingForwardRestoresTheWindowFromTheTray) {
     ::SendMessageW(window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_FALSE(::IsWindowVisible(window()));
-    form->BringToFront({});
+    form->BringToFront(platform::LaterStart());
     EXPECT_TRUE(::IsWindowVisible(window()));
     EXPECT_TRUE(::IsZoomed(window()));
     ASSERT_EQ(trayCalls.size(), 2u);

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "winapi.h"
+#include "platform/winapi.h"
 
 #include <cstdint>
 
-// What each backend does behind the shell and tray calls of shell.cpp and
-// trayicon.cpp, which first hand a call to a test's replacement and check
-// what every system checks alike, and behind the window registry of
-// handles.cpp. Not for the window code: it calls the functions of shell.h,
-// trayicon.h and handles.h.
+// What each backend does behind the shell and tray calls of
+// platform/shell.cpp and platform/trayicon.cpp, which first hand a call to a
+// test's replacement and check what every system checks alike, and behind
+// the window registry of platform/handles.cpp. The headers of this folder
+// are the backends' side of the interface, not for the window code: it
+// calls the functions of platform/shell.h, trayicon.h and handles.h.
 namespace vantorel::platform {
 class TForm;
 } // namespace vantorel::platform
