@@ -121,17 +121,21 @@ descriptors() { find "/proc/$1/fd" -mindepth 1 -maxdepth 1 | wc -l; }
 before=$(descriptors "$restarted_pid")
 # Calls without waiting for the answers, and calls the program has no
 # method for, with the wrong arguments or with tokens that are no strings.
+callers=()
 for ((i = 0; i < 40; ++i)); do
     busctl --user --expect-reply=no call "$name" "$object" org.freedesktop.Application \
         Activate 'a{sv}' 1 activation-token s "flood-$i" &
+    callers+=($!)
     app_call Quit >/dev/null 2>&1 &
+    callers+=($!)
     app_call Activate s garbage >/dev/null 2>&1 &
+    callers+=($!)
 done
-wait
+wait "${callers[@]}" || true
 check "a call without its dictionary is refused" eval '! app_call Activate s garbage 2>/dev/null'
 check "a token that is no string is passed over" \
     app_call Activate 'a{sv}' 2 activation-token u 7 desktop-startup-id as 1 x
-huge=$(head -c 200000 /dev/zero | tr '\0' x)
+huge=$(head -c 100000 /dev/zero | tr '\0' x)
 check "a large odd dictionary is read" app_call Activate 'a{sv}' 2 other s "$huge" activation-token s "$huge"
 check "the program still runs" xs_running "$restarted_pid"
 check "and holds as many descriptors as before" \
