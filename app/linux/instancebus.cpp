@@ -37,14 +37,16 @@ struct Bus {
     sd_bus* release() { return std::exchange(bus, nullptr); }
 };
 
-/// The effective user of the owner of `name`; false when it has none now.
-bool ownerUser(sd_bus* bus, const std::string& name, uid_t& user) {
-    sd_bus_creds* creds = nullptr;
-    const int r =
-        sd_bus_get_name_creds(bus, name.c_str(), SD_BUS_CREDS_EUID | SD_BUS_CREDS_AUGMENT, &creds);
-    const bool known = r >= 0 && sd_bus_creds_get_euid(creds, &user) >= 0;
-    sd_bus_creds_unref(creds);
-    return known;
+// A peer's user as the bus daemon reports it, or read from /proc.
+constexpr std::uint64_t kUserCreds = SD_BUS_CREDS_EUID | SD_BUS_CREDS_UID | SD_BUS_CREDS_AUGMENT;
+
+/// True when `creds` are of a process of this user: its effective user,
+/// where known, else its user.
+bool ofThisUser(sd_bus_creds* creds) {
+    uid_t user = 0;
+    if (sd_bus_creds_get_euid(creds, &user) < 0 && sd_bus_creds_get_uid(creds, &user) < 0)
+        return false;
+    return user == ::geteuid();
 }
 
 enum class Answer { Shown, Gone, Silent, Refused };
@@ -138,13 +140,14 @@ Claim claimFolder(const std::string& folder, const StartTokens& tokens) {
         if (r != -EEXIST)
             break;
         r = 0;
-        uid_t owner = 0;
-        if (!ownerUser(bus.bus, claim.busName, owner))
+        sd_bus_creds* owner = nullptr;
+        if (sd_bus_get_name_creds(bus.bus, claim.busName.c_str(), kUserCreds, &owner) < 0)
             continue; // the owner ended meanwhile
+        const bool ownUser = ofThisUser(owner);
+        sd_bus_creds_unref(owner);
         std::string refusal;
-        const Answer answer = owner == ::geteuid()
-                                  ? activate(bus.bus, claim.busName, tokens, refusal)
-                                  : Answer::Refused;
+        const Answer answer =
+            ownUser ? activate(bus.bus, claim.busName, tokens, refusal) : Answer::Refused;
         switch (answer) {
         case Answer::Shown:
             claim.kind = Claim::Kind::HandedOver;
@@ -204,9 +207,8 @@ int InstanceServer::onActivateCall(sd_bus_message* message, void* self, sd_bus_e
     // The bus daemon passes on calls from every peer it lets in: only this
     // user's processes may bring the window forward.
     sd_bus_creds* creds = nullptr;
-    uid_t caller = 0;
-    int r = sd_bus_query_sender_creds(message, SD_BUS_CREDS_EUID | SD_BUS_CREDS_AUGMENT, &creds);
-    const bool own = r >= 0 && sd_bus_creds_get_euid(creds, &caller) >= 0 && caller == ::geteuid();
+    int r = sd_bus_query_sender_creds(message, kUserCreds, &creds);
+    const bool own = r >= 0 && ofThisUser(creds);
     sd_bus_creds_unref(creds);
     if (!own)
         return sd_bus_reply_method_errorf(message, SD_BUS_ERROR_ACCESS_DENIED,
