@@ -99,6 +99,24 @@ xs_wait_exit "$other_pid" 10 || status=$?
 same "closing it ends only that program" 0 "$status"
 check "the first one still runs" xs_running "$first_pid"
 
+# Two starts at once in a folder of their own, the second while the first
+# still loads its window: one window, and the second start ends.
+make_folder "$work/twin"
+xs_launch "$work/twin/vantorel"
+twin_a=$XS_PID
+xs_launch "$work/twin/vantorel"
+twin_b=$XS_PID
+check "two starts at once open one window" xs_wait_until 20 eval '(( $(window_count) == 2 ))'
+check "and one of them ends" xs_wait_until 10 eval '! xs_running "$twin_a" || ! xs_running "$twin_b"'
+twin_status=0
+if xs_running "$twin_a"; then twin_ended=$twin_b twin_runs=$twin_a; else twin_ended=$twin_a twin_runs=$twin_b; fi
+xs_wait_exit "$twin_ended" 1 || twin_status=$?
+same "with status 0" 0 "$twin_status"
+sleep 1
+same "still one window for that folder" 2 "$(window_count)"
+xs_close "$(xs_find_window "$main_title" | grep -vx "$window" | head -n 1)"
+xs_wait_exit "$twin_runs" 10 || true
+
 # A program killed lets go of its name; the next start runs as usual and
 # later starts hand over to it.
 name=$(owners)
