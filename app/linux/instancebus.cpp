@@ -21,7 +21,7 @@ constexpr char kActivationTokenKey[] = "activation-token";
 constexpr char kStartupIdKey[] = "desktop-startup-id";
 // A program answers from its event loop at once unless it is busy or still
 // loading; one stopped or frozen leaves a later start waiting this long.
-constexpr std::uint64_t kAnswerWaitUs = 3'000'000;
+constexpr std::uint64_t kAnswerWaitUs = 4'000'000;
 // The bus daemon itself answers at once; one that does not is given up on.
 constexpr std::uint64_t kBusWaitUs = 2'000'000;
 // An owner that ends between the name's check and the call is tried again.
