@@ -39,12 +39,12 @@ trap finish EXIT
 # the second starts, the other is started cold each round.
 for folder in running cold; do
     mkdir -p "$work/$folder"
-    cp "$build/app/vantorel" "$root"/data/*.txt "$work/$folder/"
+    cp "$build/app/vantorel" "$build/app/libvantorel-window.so" "$root"/data/*.txt "$work/$folder/"
 done
 if [[ -n ${AGAINST:-} ]]; then
     [[ -x $AGAINST/app/vantorel ]] || fail "$AGAINST/app/vantorel is missing"
     mkdir -p "$work/against"
-    cp "$AGAINST/app/vantorel" "$root"/data/*.txt "$work/against/"
+    cp "$AGAINST/app/vantorel" "$AGAINST/app/libvantorel-window.so" "$root"/data/*.txt "$work/against/"
 fi
 
 main_title='^Vantorel2013预览版$'

@@ -22,7 +22,7 @@ trap 'rm -rf "$work"' EXIT
 # Vantorel runs from a folder of its own, with the sample data and its own
 # runtime folder, so that no program already running takes the start over.
 mkdir -m 700 "$work/runtime" "$work/app"
-cp "$build/app/vantorel" "$bench_root"/data/*.txt "$work/app/"
+cp "$build/app/vantorel" "$build/app/libvantorel-window.so" "$bench_root"/data/*.txt "$work/app/"
 export XDG_RUNTIME_DIR=$work/runtime
 
 rss_after_start() { # NAME COMMAND...: appends "rss anon" to $work/NAME

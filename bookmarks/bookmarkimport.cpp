@@ -130,7 +130,8 @@ ImportOutcome importBookmarks(const std::vector<fs::path>& files, const fs::path
         }
     }
 
-    const std::string programDir = utf8(programFolder) + "/";
+    // As LinkState::ProgramDir: with its delimiter at the end.
+    const std::string programDir = utf8(programFolder / "");
     std::vector<std::pair<std::string, std::int64_t>> imported;
     for (const Source& source : sources)
         imported.emplace_back(*toCp936Exactly(source.memberName),

@@ -30,7 +30,11 @@ struct LinkState {
     std::int32_t CatalogCount = 0; ///< catalog names of the last LoadCatalog
     std::int32_t ListShown = 0;    ///< 1 while the view holds labels that must be freed
 
-    std::string ProgramDir; ///< the program's folder, ending with '/'
+    /// The program file's folder in UTF-8, ending with the system's path
+    /// delimiter ('/' on Linux, '\\' on Windows), so that a data file's path
+    /// is this and its name. Each system's programFolder() gives it so
+    /// (app/linux/programfolder.h, platform/windows/programfolder.h).
+    std::string ProgramDir;
     std::string LineBuffer; ///< the catalog line being read
 };
 

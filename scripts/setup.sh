@@ -13,7 +13,9 @@ set -euo pipefail
 
 run_packages=(
     # build
-    build-essential cmake ninja-build pkg-config qt6-base-dev libxcb1-dev nettle-dev
+    build-essential cmake ninja-build pkg-config qt6-base-dev libxcb1-dev
+    # one program per folder through the session bus (sd-bus)
+    libsystemd-dev
     # the bookmark import: Firefox's places.sqlite, Chromium's JSON (header-only;
     # the Windows build compiles SQLite in, third_party/sqlite)
     libsqlite3-dev rapidjson-dev
@@ -38,6 +40,8 @@ test_packages=(
     "${display_packages[@]}" x11-apps x11-xserver-utils
     # the accessibility tests (AT-SPI) and the desktop entry's validation
     at-spi2-core python3-pyatspi dbus-x11 desktop-file-utils
+    # a private session bus for each test session
+    dbus-daemon
     # a pager's restore of a window in the desktop test
     wmctrl
     # the other end of the single-instance socket in the desktop test, and

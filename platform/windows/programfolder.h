@@ -7,7 +7,8 @@ namespace vantorel::platform {
 /// The full path of the running program file.
 std::wstring programPath();
 
-/// The folder of the running program file, with its trailing "\".
+/// The folder of the running program file as LinkState::ProgramDir holds it
+/// (linkdata/linkstate.h), in UTF-16.
 std::wstring programFolder();
 
 /// The same folder as the file system names it, whatever way the program

@@ -63,20 +63,22 @@ struct Outcome {
 
 /// The program of the folder `program`, run with `arguments` (and the
 /// settings `environment` gives env), without a
-/// display and with a runtime folder of its own (which must stay empty: an
-/// import takes no part in the one-program-per-folder machinery).
+/// display or session bus and with a runtime folder of its own (which must
+/// stay empty, and standard error says nothing of a bus: an import takes no
+/// part in the one-program-per-folder machinery).
 Outcome runImport(const TempFolder& program, const std::vector<std::string>& arguments,
                   const std::string& environment = {}) {
     TempFolder scratch;
     fs::create_directory(scratch.path("run"));
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + environment +
-                          " XDG_RUNTIME_DIR=" + quoted(scratch.path("run")) + " " +
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS " +
+                          environment + " XDG_RUNTIME_DIR=" + quoted(scratch.path("run")) + " " +
                           quoted(program.path("vantorel")) + " --import";
     for (const std::string& argument : arguments)
         command += " " + quoted(argument);
     command += " >" + quoted(scratch.path("out")) + " 2>" + quoted(scratch.path("err"));
     const int result = std::system(command.c_str());
     EXPECT_TRUE(fs::is_empty(scratch.path("run")));
+    EXPECT_EQ(bytesOf(scratch.path("err")).find("bus"), std::string::npos);
     return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, bytesOf(scratch.path("out")),
             bytesOf(scratch.path("err"))};
 }

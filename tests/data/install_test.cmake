@@ -97,12 +97,4 @@ if(NOT IS_SYMLINK "${prefix}/bin/vantorel" OR NOT EXISTS "${home}/vtwzk.txt")
     message(FATAL_ERROR "the install over the earlier layout is incomplete")
 endif()
 
-# A copy of the installed launcher elsewhere finds the installed module: the
-# install folder given at install time stands in its module folder slot.
-file(READ "${home}/vantorel" launcher HEX)
-string(HEX "VANTOREL-MODULE-FOLDER:${home}" slot)
-string(FIND "${launcher}" "${slot}00" at)
-if(at EQUAL -1)
-    message(FATAL_ERROR "the installed launcher does not name ${home} as its module folder")
-endif()
 file(REMOVE_RECURSE "${WORK_DIR}")

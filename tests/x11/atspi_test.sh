@@ -42,7 +42,7 @@ trap finish EXIT
 # The program with its sample data files beside it.
 app=$work/app
 mkdir "$app"
-cp "$program" "$app/vantorel"
+cp "$program" "$(dirname "$program")/libvantorel-window.so" "$app/"
 cp "$here"/../../data/*.txt "$app/"
 # And 300 records of a list longer than any window.
 for ((i = 1; i <= 300; ++i)); do printf 'longlist %d\r\nhttp://long.example/%d\r\n' "$i" "$i"; done >>"$app/vtwzk.txt"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Vantorel among other programs, under Xvfb with openbox and the trayer tray
-# host: one running program per folder (real processes started one after the
-# other), the error box's frame and width, a later start bringing the box
+# host: one running program per folder through the session bus (real
+# processes started one after the other, calls and garbage on the bus, a
+# stopped program, no bus at all), the error box's frame and width, a later start bringing the box
 # forward, a window restored from maximized
 # inside the available area while a panel reserves space and without any
 # panel (also by a pager after the error box and a key the window manager
@@ -18,10 +19,9 @@ source "$here/xsession.sh"
 source "$here/checks.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-desktop.XXXXXX")
-scratch= planted=()
+scratch=
 finish() {
     xs_stop
-    ((${#planted[@]} == 0)) || kill "${planted[@]}" 2>/dev/null || true
     [[ -z $scratch ]] || userdel "$scratch" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -32,6 +32,7 @@ make_folder() {
     local dir=$1 name=${2:-vantorel}
     mkdir -p "$dir"
     cp "$program" "$dir/$name"
+    cp "$(dirname "$program")/libvantorel-window.so" "$dir/"
     printf 'Debian\r\nhttp://www.debian.org/\r\nQt\r\nhttp://doc.qt.io/\r\n' >"$dir/vtsy.txt"
 }
 make_folder "$work/app"
@@ -40,7 +41,8 @@ make_folder "$work/other"
 main_title='^Vantorel2013预览版$'
 window_count() { xs_find_window "$main_title" | grep -c . || true; }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
-sockets() { find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name "vantorel-$(id -u)-*" | sort; }
+# The folders' names that programs own on the session's bus.
+owners() { busctl --user list --acquired --no-legend 2>/dev/null | awk '$1 ~ /^org\.vantorel\.Vantorel\.Folder\./ { print $1 }' | sort; }
 # Starts a program once more; sets again_status to its exit status (124 while
 # it still runs after 10 s).
 start_again() {
@@ -59,7 +61,7 @@ first_pid=$XS_PID
 window=$(xs_wait_window "$main_title" 20) || true
 check "the first start opens its window" test -n "$window"
 xs_wait_until 10 xs_maximized "$window" || true
-same "it listens on one socket of its own" 1 "$(sockets | grep -c . || true)"
+same "it owns one name of its own on the session bus" 1 "$(owners | grep -c . || true)"
 
 xs_minimize "$window"
 check "minimized into the tray" xs_wait_tray_icons 1
@@ -89,7 +91,7 @@ other_pid=$XS_PID
 check "a start in another folder opens a window of its own" \
     xs_wait_until 20 eval '(( $(window_count) == 2 ))'
 check "and keeps running" xs_running "$other_pid"
-same "two sockets, one per folder" 2 "$(sockets | grep -c . || true)"
+same "two names, one per folder" 2 "$(owners | grep -c . || true)"
 other_window=$(xs_find_window "$main_title" | grep -vx "$window" | head -n 1) || true
 xs_close "$other_window"
 status=0
@@ -97,50 +99,70 @@ xs_wait_exit "$other_pid" 10 || status=$?
 same "closing it ends only that program" 0 "$status"
 check "the first one still runs" xs_running "$first_pid"
 
-# A program killed leaves its socket file behind; the next start runs as usual
-# and later starts hand over to it.
-stale=$(sockets)
+# Two starts at once in a folder of their own, the second while the first
+# still loads its window: one window, and the second start ends.
+make_folder "$work/twin"
+xs_launch "$work/twin/vantorel"
+twin_a=$XS_PID
+xs_launch "$work/twin/vantorel"
+twin_b=$XS_PID
+check "two starts at once open one window" xs_wait_until 20 eval '(( $(window_count) == 2 ))'
+check "and one of them ends" xs_wait_until 10 eval '! xs_running "$twin_a" || ! xs_running "$twin_b"'
+twin_status=0
+if xs_running "$twin_a"; then twin_ended=$twin_b twin_runs=$twin_a; else twin_ended=$twin_a twin_runs=$twin_b; fi
+xs_wait_exit "$twin_ended" 1 || twin_status=$?
+same "with status 0" 0 "$twin_status"
+sleep 1
+same "still one window for that folder" 2 "$(window_count)"
+xs_close "$(xs_find_window "$main_title" | grep -vx "$window" | head -n 1)"
+xs_wait_exit "$twin_runs" 10 || true
+
+# A program killed lets go of its name; the next start runs as usual and
+# later starts hand over to it.
+name=$(owners)
 kill -KILL "$first_pid"
 xs_wait_exit "$first_pid" 10 || true
-check "the killed program left its socket file" test -S "$stale"
+check "the killed program's name is free" xs_wait_until 5 eval '[[ -z $(owners) ]]'
 xs_launch "$work/app/vantorel"
 restarted_pid=$XS_PID
 check "a start after it opens its window" xs_wait_until 20 eval '(( $(window_count) == 1 ))'
 sleep 1
 check "and keeps running" xs_running "$restarted_pid"
+same "under the same name" "$name" "$(owners)"
 start_again "$work/app/vantorel"
 same "a further start hands over to it" 0 "$again_status"
 
-# ---- the socket under a flood, lost, and silent --------------------------------
-socket=$(sockets)
+# ---- calls on the bus: a flood, garbage, a stopped program ----------------------
+object=/${name//.//}
+app_call() { busctl --user --timeout=10 call "$name" "$object" org.freedesktop.Application "$@"; }
 descriptors() { find "/proc/$1/fd" -mindepth 1 -maxdepth 1 | wc -l; }
-# Many connections held at once, under a low limit of open files, so that
-# accepting fails with EMFILE for most of them.
 before=$(descriptors "$restarted_pid")
-files_limit=$(prlimit --pid "$restarted_pid" --nofile --noheadings --output SOFT)
-prlimit --pid "$restarted_pid" --nofile=$((before + 24)):
-/usr/bin/python3 "$here/socketpeer.py" flood "$socket" 300 3 >"$work/flood.out" &
-flood_pid=$!
-sleep 1.5
-during=$(descriptors "$restarted_pid")
-wait "$flood_pid" || true
-check "the flood connected ($(cat "$work/flood.out") connections)" test "$(cat "$work/flood.out")" -gt 200
-check "during it the program held at most 16 connections more ($before, then $during)" \
-    test "$during" -le $((before + 16))
-check "afterwards it holds as many descriptors as before" \
+# Calls without waiting for the answers, and calls the program has no
+# method for, with the wrong arguments or with tokens that are no strings.
+callers=()
+for ((i = 0; i < 40; ++i)); do
+    busctl --user --expect-reply=no call "$name" "$object" org.freedesktop.Application \
+        Activate 'a{sv}' 1 activation-token s "flood-$i" &
+    callers+=($!)
+    app_call Quit >/dev/null 2>&1 &
+    callers+=($!)
+    app_call Activate s garbage >/dev/null 2>&1 &
+    callers+=($!)
+done
+wait "${callers[@]}" || true
+check "a call without its dictionary is refused" eval '! app_call Activate s garbage 2>/dev/null'
+check "a token that is no string is passed over" \
+    app_call Activate 'a{sv}' 2 activation-token u 7 desktop-startup-id as 1 x
+huge=$(head -c 100000 /dev/zero | tr '\0' x)
+check "a large odd dictionary is read" app_call Activate 'a{sv}' 2 other s "$huge" activation-token s "$huge"
+check "the program still runs" xs_running "$restarted_pid"
+check "and holds as many descriptors as before" \
     xs_wait_until 8 eval '(( $(descriptors "$restarted_pid") == before ))'
 start_again "$work/app/vantorel"
 same "after the flood a start hands over" 0 "$again_status"
 same "one window" 1 "$(window_count)"
-prlimit --pid "$restarted_pid" --nofile="$files_limit":
 
-rm "$socket"
-check "a socket file removed under the program is made again" xs_wait_until 5 test -S "$socket"
-start_again "$work/app/vantorel"
-same "and a start hands over through it" 0 "$again_status"
-same "one window" 1 "$(window_count)"
-
-# A program that holds its lock but answers nothing (stopped): a start says
+# A program that owns its name but answers nothing (stopped): a start says
 # so and ends within a few seconds instead of opening a second window.
 kill -STOP "$restarted_pid"
 started=$SECONDS
@@ -153,91 +175,42 @@ same "one window" 1 "$(window_count)"
 start_again "$work/app/vantorel"
 same "once it answers again, a start hands over" 0 "$again_status"
 
-window=$(xs_find_window "$main_title" | head -n 1)
-xs_close "$window"
-xs_wait_exit "$restarted_pid" 10 || true
-same "no socket file is left after the program ends" "" "$(sockets)"
-
-# A peer that takes connections and never answers, holding the lock.
-/usr/bin/python3 "$here/socketpeer.py" silent "$socket" "$socket.lock" >"$work/silent.out" &
-silent_pid=$!
-xs_wait_until 5 grep -q listening "$work/silent.out" || true
-start_again "$work/app/vantorel"
-same "a start beside a silent peer that holds the lock ends with status 1" 1 "$again_status"
-same "no window" 0 "$(window_count)"
-kill "$silent_pid"
-wait "$silent_pid" 2>/dev/null || true
-xs_launch "$work/app/vantorel"
-after_silent_pid=$XS_PID
-check "once the peer is gone a start opens its window" xs_wait_until 20 eval '(( $(window_count) == 1 ))'
-start_again "$work/app/vantorel"
-same "and a later start hands over to it" 0 "$again_status"
-same "one window" 1 "$(window_count)"
-xs_close "$(xs_find_window "$main_title" | head -n 1)"
-xs_wait_exit "$after_silent_pid" 10 || true
-
-# ---- files planted by another user ------------------------------------------------
+# Another user reaches neither this session's bus nor the program.
 if (($(id -u) == 0)); then
-    scratch=vantorel-scratch$$ uid=$(id -u)
+    scratch=vantorel-scratch$$
     useradd --system --no-create-home --shell /usr/sbin/nologin "$scratch"
-    as_scratch=(setpriv --reuid="$scratch" --regid="$scratch" --clear-groups)
-    # Where no runtime folder is set, the names a start used in the shared
-    # temporary folder: the user's folder there and the old socket name.
-    chmod 755 "$work" # for the other user to reach its folders in it
-    # The other user's peer runs from a copy here: the source tree may lie
-    # in a folder that only its owner can enter.
-    peer=$work/socketpeer.py
-    install -m 644 "$here/socketpeer.py" "$peer"
-    shared=$work/shared-tmp
-    mkdir -m 1777 "$shared"
-    mkdir -m 700 "$work/home"
-    hash=$(printf %s "$(realpath "$work/app")" | sha256sum | cut -c1-16)
-    "${as_scratch[@]}" mkdir -m 777 "$shared/vantorel-$uid"
-    "${as_scratch[@]}" /usr/bin/python3 "$peer" answer "$shared/vantorel-$uid/vantorel-$uid-$hash" >"$work/planted1.out" &
-    planted+=($!)
-    "${as_scratch[@]}" /usr/bin/python3 "$peer" answer "$shared/vantorel-$uid-$hash" >"$work/planted2.out" &
-    planted+=($!)
-    "${as_scratch[@]}" touch "$shared/vantorel-$uid/vantorel-$uid-$hash.lock" "$shared/vantorel-$uid-$hash.lock"
-    xs_wait_until 5 eval 'grep -q listening "$work/planted1.out" && grep -q listening "$work/planted2.out"' || true
-    no_runtime=(env -u XDG_RUNTIME_DIR TMPDIR="$shared" HOME="$work/home")
-    xs_launch "${no_runtime[@]}" "$work/app/vantorel"
-    planted_pid=$XS_PID
-    check "with another user's folder, socket and lock in the shared folder, the window opens" \
-        xs_wait_until 20 eval '(( $(window_count) == 1 ))'
-    check "and the program keeps running" xs_running "$planted_pid"
-    check "its socket is in the user's own cache folder" test -S "$work/home/.cache/vantorel-run/vantorel-$uid-$hash"
-    start_again "${no_runtime[@]}" "$work/app/vantorel"
-    same "a later start hands over to it" 0 "$again_status"
-    same "one window" 1 "$(window_count)"
-    xs_close "$(xs_find_window "$main_title" | head -n 1)"
-    xs_wait_exit "$planted_pid" 10 || true
-
-    # Another user's socket and lock inside the user's own runtime folder.
-    mkdir -m 777 "$work/scratch-dir"
-    "${as_scratch[@]}" /usr/bin/python3 "$peer" answer "$work/scratch-dir/s" >"$work/planted3.out" &
-    planted+=($!)
-    xs_wait_until 5 grep -q listening "$work/planted3.out" || true
-    mv "$work/scratch-dir/s" "$socket"
-    "${as_scratch[@]}" touch "$work/scratch-dir/lock" && mv "$work/scratch-dir/lock" "$socket.lock"
-    xs_launch "$work/app/vantorel"
-    planted_pid=$XS_PID
-    check "with another user's socket and lock in the runtime folder, the window opens" \
-        xs_wait_until 20 eval '(( $(window_count) == 1 ))'
-    check "the socket is the program's own again" test "$(stat -c %u "$socket")" = "$uid"
-    start_again "$work/app/vantorel"
-    same "a later start hands over to it" 0 "$again_status"
-    same "one window" 1 "$(window_count)"
-    xs_close "$(xs_find_window "$main_title" | head -n 1)"
-    xs_wait_exit "$planted_pid" 10 || true
-    kill "${planted[@]}" 2>/dev/null || true
-    # userdel refuses while a process of the user still runs.
-    wait "${planted[@]}" 2>/dev/null || true
-    planted=()
+    check "another user's call does not reach the program" eval '! setpriv --reuid="$scratch" \
+        --regid="$scratch" --clear-groups busctl --user --timeout=3 call "$name" "$object" \
+        org.freedesktop.Application Activate "a{sv}" 0 2>/dev/null'
+    check "the program still runs" xs_running "$restarted_pid"
     userdel "$scratch"
     scratch=
 else
-    echo "# skipped: files planted by another user (needs root to make a scratch user)"
+    echo "# skipped: a call from another user (needs root to make a scratch user)"
 fi
+
+window=$(xs_find_window "$main_title" | head -n 1)
+xs_close "$window"
+xs_wait_exit "$restarted_pid" 10 || true
+check "no name is left after the program ends" xs_wait_until 5 eval '[[ -z $(owners) ]]'
+
+# ---- without a session bus --------------------------------------------------------
+# The program runs on its own and says that a later start cannot find it; a
+# later start there does not wait for it, but runs on its own too.
+no_bus=(env DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" XDG_RUNTIME_DIR="$work/no-runtime")
+xs_launch "${no_bus[@]}" "$work/app/vantorel"
+alone_pid=$XS_PID
+check "without a session bus the window opens" xs_wait_until 20 eval '(( $(window_count) == 1 ))'
+check "saying that a second start cannot find it" grep -q "a second start cannot find this one" "$XS_LOG"
+xs_launch "${no_bus[@]}" "$work/app/vantorel"
+alone2_pid=$XS_PID
+check "a second start there opens a window of its own at once" \
+    xs_wait_until 20 eval '(( $(window_count) == 2 ))'
+for window in $(xs_find_window "$main_title"); do
+    xs_close "$window"
+done
+xs_wait_exit "$alone_pid" 10 || true
+xs_wait_exit "$alone2_pid" 10 || true
 
 # ---- the error box --------------------------------------------------------------
 # A long program name gives a long title ("vantorel-link-finder"), which

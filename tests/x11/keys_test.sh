@@ -23,7 +23,7 @@ trap finish EXIT
 
 app=$work/app
 mkdir "$app"
-cp "$program" "$app/vantorel"
+cp "$program" "$(dirname "$program")/libvantorel-window.so" "$app/"
 cp936() { iconv -f UTF-8 -t CP936 >"$app/$1"; }
 printf 'home\nhttp://home.example/\n' | cp936 vtsy.txt
 # Searched in this order: the first title holding both keywords is opened.

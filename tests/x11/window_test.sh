@@ -21,7 +21,7 @@ trap finish EXIT
 # The program reads its data files from its own folder.
 app=$work/app
 mkdir "$app"
-cp "$program" "$app/vantorel"
+cp "$program" "$(dirname "$program")/libvantorel-window.so" "$app/"
 cp937() { iconv -f UTF-8 -t CP936 >"$app/$1"; }
 printf 'Debian 官方网站\nwww.debian.org\nQt 文档\nhttp://doc.qt.io/\n' | cp937 vtsy.txt
 printf 'Qt 文档 Widgets\nhttp://doc.qt.io/qt-6/qtwidgets-index.html\nCMake 手册\r\nhttp://cmake.org/\r\n' | cp937 vtwzk.txt

@@ -93,8 +93,9 @@ _xs_end() {
 # answers, starts openbox and waits until it manages the screen; with --tray
 # also starts trayer (a 100x24 tray at the top right corner) and waits until it
 # owns the tray selection. Exports DISPLAY, XAUTHORITY, XDG_RUNTIME_DIR (a
-# private folder), QT_QPA_PLATFORM=xcb and a session bus address that leads
-# nowhere (so Qt puts tray icons into trayer, not on a desktop's bus),
+# private folder), QT_QPA_PLATFORM=xcb and the address of a session bus of
+# its own (with no services to start, so Qt puts tray icons into trayer and
+# programs find one another only within the session),
 # LC_ALL=C.UTF-8 when the locale is not a UTF-8 one, and unsets WAYLAND_DISPLAY. Sets XS_DIR. Installs "trap xs_stop EXIT" (in place
 # of any EXIT trap: a caller with its own must call xs_stop from it) and INT
 # and TERM traps that exit. On failure prints why, stops what it started and
@@ -118,7 +119,7 @@ xs_start() {
     trap xs_stop EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    if _xs_start_server "$screen" && _xs_start_wm && { ((!tray)) || _xs_start_tray; }; then
+    if _xs_start_server "$screen" && _xs_start_bus && _xs_start_wm && { ((!tray)) || _xs_start_tray; }; then
         return 0
     fi
     _xs_say "logs: $(tail -n 5 "$XS_DIR"/*.log 2>/dev/null)"
@@ -155,9 +156,31 @@ _xs_start_server() {
         export LC_ALL=C.UTF-8
     fi
     export QT_QPA_PLATFORM=xcb
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XS_DIR/no-session-bus"
     if ! xs_wait_until 10 _xs_x xdpyinfo; then
         _xs_say "Xvfb on $DISPLAY does not answer"
+        return 1
+    fi
+}
+
+_xs_start_bus() {
+    cat >"$XS_DIR/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    _xs_spawn "$XS_DIR/dbus.log" dbus-daemon --nofork --nopidfile --config-file="$XS_DIR/bus.conf"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+    if ! xs_wait_until 10 busctl --user list; then
+        _xs_say "the session bus does not answer"
         return 1
     fi
 }

@@ -2,7 +2,8 @@
 // that runs as the user, so only from places no one else can change, and
 // never a file cut short, which the loader would map and die on (SIGBUS).
 
-#include "app/windowmodule.h"
+#include "app/linux/moduleloader.h"
+#include "app/linux/programfolder.h"
 #include "support/tempfolder.h"
 
 #include <filesystem>
@@ -20,7 +21,7 @@ std::string bytesOf(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(WindowModule, FoldersOthersMayChangeArePassedOver) {
+TEST(ModuleLoader, FoldersOthersMayChangeArePassedOver) {
     TempFolder folder;
     const std::string dir = folder.path("");
     EXPECT_EQ(vantorel::untrustedFolderReason(dir), "");
@@ -41,7 +42,7 @@ TEST(WindowModule, FoldersOthersMayChangeArePassedOver) {
     }
 }
 
-TEST(WindowModule, WholeModulesAloneAreUsed) {
+TEST(ModuleLoader, WholeModulesAloneAreUsed) {
     const std::string real = VANTOREL_TEST_MODULE;
     ASSERT_EQ(vantorel::unusableModuleReason(real), "");
     const std::string whole = bytesOf(real);
@@ -82,12 +83,12 @@ TEST(WindowModule, WholeModulesAloneAreUsed) {
     EXPECT_NE(vantorel::unusableModuleReason(folder.path("")), "");
 }
 
-TEST(WindowModule, TheProgramsOwnFolderComesFirst) {
-    const auto folders = vantorel::windowModuleFolders("/some/program");
-    ASSERT_EQ(folders.size(), 2u);
-    EXPECT_EQ(folders[0], "/some/program");
-    EXPECT_EQ(folders[1], VANTOREL_BUILD_MODULE_DIR);
-    EXPECT_EQ(vantorel::windowModuleFolders(VANTOREL_BUILD_MODULE_DIR).size(), 1u);
+TEST(ModuleLoader, TheProgramFolderIsTheRealOneWithItsDelimiter) {
+    std::error_code error;
+    const std::filesystem::path real =
+        std::filesystem::canonical("/proc/self/exe", error).parent_path();
+    ASSERT_FALSE(error);
+    EXPECT_EQ(vantorel::programFolder(nullptr), real.string() + "/");
 }
 
 } // namespace

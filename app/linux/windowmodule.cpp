@@ -1,18 +1,20 @@
-// The window program: creates the application and the main window and runs
-// the event loop until the window is closed.
+// The window program: creates the application and the main window, serves
+// later starts on the bus connection the launcher claimed the folder's name
+// with, and runs the event loop until the window is closed.
 
-#include "windowprogram.h"
-
+#include "app/linux/buspump.h"
+#include "app/linux/instancebus.h"
+#include "app/linux/windowentry.h"
 #include "bookmarks/bookmarkimport.h"
 #include "linkdata/linkstate.h"
 #include "mainwindow/unit1.h"
 #include "platform/activation.h"
 #include "platform/linux/laterstartdata.h"
-#include "platform/linux/singleinstance.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -28,22 +30,24 @@ int runWindowProgram(const VantorelWindowStart* start) {
     int argc = start->argc;
     QApplication application(argc, start->argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    vantorel::platform::SingleInstance instance(vantorel::startDecisionOf(*start));
 
     auto state = std::make_unique<vantorel::LinkState>();
     // While the window is being made, a later start finds at most the error
     // box of a missing data file, which comes forward; then the window.
     std::unique_ptr<vantorel::TForm1> form;
-    QObject::connect(&instance, &vantorel::platform::SingleInstance::showRequested, &application,
-                     [&form](const QByteArray& activationToken) {
-                         const auto later =
-                             vantorel::platform::laterStartWithToken(activationToken.toStdString());
-                         if (form)
-                             form->BringToFront(later);
-                         else
-                             vantorel::platform::activateBoxForLaterStart(later);
-                     });
-    form = std::make_unique<vantorel::TForm1>(*state, std::string(start->programDir) + "/");
+    std::optional<vantorel::InstanceServer> instance;
+    std::optional<vantorel::BusPump> pump;
+    if (start->bus) {
+        instance.emplace(start->bus, start->busName, [&form](const std::string& activationToken) {
+            const auto later = vantorel::platform::laterStartWithToken(activationToken);
+            if (form)
+                form->BringToFront(later);
+            else
+                vantorel::platform::activateBoxForLaterStart(later);
+        });
+        pump.emplace(*instance);
+    }
+    form = std::make_unique<vantorel::TForm1>(*state, start->programDir);
     form->ImportBookmarks = bookmarks::importBookmarks;
     // The window may hide into the tray, so the program ends when the
     // window is closed rather than when no window is left on screen.

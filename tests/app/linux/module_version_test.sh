@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A launcher beside a window module it cannot use refuses it: one line on
-# standard error, status 1 (never a signal), and neither the socket nor the
-# lock file left behind for later starts. The loader's own search (the
-# current folder, LD_LIBRARY_PATH) never supplies the module.
+# standard error and status 1 (never a signal), on a private session bus of
+# the test's own. The loader's own search (the current folder,
+# LD_LIBRARY_PATH) never supplies the module.
 #
 #   module_version_test.sh LAUNCHER MODULE LATER_VERSION_MODULE UNVERSIONED_MODULE
 set -euo pipefail
@@ -18,19 +18,19 @@ failures=0
 check() {
     local name=$1 file=$2 expected=$3
     local folder=$work/$name
-    mkdir -p "$folder/run" "$folder/elsewhere"
-    chmod 700 "$folder/run"
+    mkdir -p "$folder/elsewhere"
     cp "$launcher" "$folder/vantorel"
     cp "$file" "$folder/libvantorel-window.so"
     cp "$unversioned" "$folder/elsewhere/libvantorel-window.so"
     local status=0 message
-    message=$(cd "$folder/elsewhere" && XDG_RUNTIME_DIR=$folder/run \
-        LD_LIBRARY_PATH=$folder/elsewhere timeout 20 "$folder/vantorel" 2>&1) || status=$?
-    local left
-    left=$(find "$folder/run" -mindepth 1)
+    # The launcher's standard error alone, without the bus daemon's.
+    (cd "$folder/elsewhere" && LD_LIBRARY_PATH=$folder/elsewhere timeout 20 \
+        dbus-run-session -- bash -c 'exec "$1" 2>"$2"' - "$folder/vantorel" "$folder/said") \
+        2>/dev/null || status=$?
+    message=$(<"$folder/said")
     if [[ $status != 1 || $message != *"$folder/libvantorel-window.so"*"$expected"* ||
-        $(wc -l <<<"$message") != 1 || -n $left ]]; then
-        echo "FAIL $name: status $status, left behind: '$left'" >&2
+        $(wc -l <<<"$message") != 1 ]]; then
+        echo "FAIL $name: status $status" >&2
         echo "$message" >&2
         failures=$((failures + 1))
     else

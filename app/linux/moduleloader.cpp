@@ -1,10 +1,13 @@
-#include "windowmodule.h"
+#include "moduleloader.h"
+
+#include "windowentry.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,29 +43,7 @@ Elf64_Half ownMachine() {
     return read ? header.e_machine : Elf64_Half{EM_NONE};
 }
 
-// The folder where the build put the module; installing writes the install
-// folder over it (app/CMakeLists.txt finds it by its marker), so that the
-// prefix given at install time counts. Volatile: read as the file holds it.
-constexpr std::string_view kFolderMarker = "VANTOREL-MODULE-FOLDER:";
-[[gnu::used]] volatile const char kModuleFolderSlot[4096] =
-    "VANTOREL-MODULE-FOLDER:" VANTOREL_BUILD_MODULE_DIR;
-
-std::string slotFolder() {
-    std::string folder;
-    for (std::size_t i = kFolderMarker.size(); i < sizeof kModuleFolderSlot && kModuleFolderSlot[i];
-         ++i)
-        folder += kModuleFolderSlot[i];
-    return folder;
-}
-
 } // namespace
-
-std::vector<std::string> windowModuleFolders(const std::string& programDir) {
-    std::vector<std::string> folders{programDir};
-    if (std::string other = slotFolder(); !other.empty() && other != programDir)
-        folders.push_back(std::move(other));
-    return folders;
-}
 
 std::string untrustedFolderReason(const std::string& folder) {
     struct stat info {};
@@ -110,6 +91,35 @@ std::string unusableModuleReason(const std::string& file) {
             return "it is cut short";
     }
     return {};
+}
+
+const VantorelWindowEntry* loadWindowEntry(const std::string& programDir) {
+    const std::string file = programDir + kWindowModuleFile;
+    std::string why = untrustedFolderReason(programDir);
+    if (why.empty())
+        why = unusableModuleReason(file);
+    if (!why.empty()) {
+        std::fprintf(stderr, "vantorel: cannot use the window program %s: %s\n", file.c_str(),
+                     why.c_str());
+        return nullptr;
+    }
+    // The module stays loaded until the process ends: Qt's objects and
+    // handlers registered at exit live in it.
+    void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "vantorel: cannot load the window program: %s\n", ::dlerror());
+        return nullptr;
+    }
+    const auto* entry =
+        static_cast<const VantorelWindowEntry*>(::dlsym(module, kWindowEntrySymbol));
+    if (!entry || entry->version != kWindowEntryVersion || !entry->run) {
+        std::fprintf(stderr,
+                     "vantorel: the window program %s is of another version than this launcher "
+                     "(version %u); install both from the same build\n",
+                     file.c_str(), kWindowEntryVersion);
+        return nullptr;
+    }
+    return entry;
 }
 
 } // namespace vantorel

@@ -2,7 +2,7 @@
 // OTHER_VERSION it exports an entry of a later version; without, the entry
 // of the builds that passed C++ types across and had no version at all.
 
-#include "app/windowprogram.h"
+#include "app/linux/windowentry.h"
 
 #include <cstdlib>
 
