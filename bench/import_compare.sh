@@ -13,10 +13,10 @@
 # bookmarks.py read: json, html.parser or sqlite3 building the same list of
 # links as the import (web links once, with their folder path), as a user's
 # script would. Each kind gets WARMUP untimed rounds (default 2) and RUNS
-# timed pairs (default 11) of import against Python and of import against
-# the search ("news", vantorel-search); every output is read through a pipe,
-# and the counts are checked: the import's summary, Python's count and the
-# generator's must agree. Target: the import at most half of Python's time
+# timed rounds (default 11) of Python, the import and the search ("news",
+# vantorel-search) in turn (bench_rounds in bench/lib.sh); every output is
+# read through a pipe, and the counts are checked: the import's summary,
+# Python's count and the generator's must agree. Target: the import at most half of Python's time
 # on the JSON and HTML files. BUILD, RECORDS: see bench/lib.sh.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -35,7 +35,7 @@ mkdir "$work/sources"
 expected=$(python3 "$bench_root/bench/bookmarks.py" generate "$work/sources" 100000)
 
 bench_records_open import
-note="100000 bookmarks, $expected web links; $RUNS pairs after $WARMUP warm-up; $(nproc) processors; Python $(python3 -c 'import platform; print(platform.python_version())')"
+note="100000 bookmarks, $expected web links; $RUNS rounds after $WARMUP warm-up; $(nproc) processors; Python $(python3 -c 'import platform; print(platform.python_version())')"
 echo "| source | bytes | import, ms | Python, ms | import/Python (quartiles) | search after, ms | search/import |"
 echo "|---|---:|---:|---:|---:|---:|---:|"
 for kind in html json sqlite; do
@@ -54,11 +54,13 @@ for kind in html json sqlite; do
     counted=$(python3 "$bench_root/bench/bookmarks.py" read "$file")
     [[ $counted == "$expected" ]] || bench_fail "Python counted $counted, not $expected"
 
-    read -r py_wall import_wall ratio q1 q3 py_cpu import_cpu cpu_ratio _ _ _ py_rss import_rss < <(
-        SAME_OUTPUT=0 bench_pair "python3 $bench_root/bench/bookmarks.py read $file" \
-            "$program/vantorel --import $file")
-    read -r _ search_wall search_ratio _ _ _ search_cpu _ _ _ _ _ search_rss < <(
-        SAME_OUTPUT=0 bench_pair "$program/vantorel --import $file" "$search $program news")
+    bench_expect=("count $expected" "" "")
+    mapfile -t figures < <(bench_rounds "python3 $bench_root/bench/bookmarks.py read $file" \
+        "$program/vantorel --import $file" "$search $program news")
+    read -r py_wall _ py_rss _ <<<"${figures[0]}"
+    read -r import_wall _ import_rss ratio q1 q3 cpu_ratio _ <<<"${figures[1]}"
+    read -r search_wall _ <<<"${figures[2]}"
+    search_ratio=$(awk -v s="$search_wall" -v i="$import_wall" 'BEGIN { printf "%.4f", s / i }')
     printf '| %s | %s | %.0f | %.0f | %.2f (%.2f-%.2f) | %.0f | %.2f |\n' "$kind" \
         "$(stat -c %s "$file")" "$(bc -l <<<"$import_wall / 1000")" "$(bc -l <<<"$py_wall / 1000")" \
         "$ratio" "$q1" "$q3" "$(bc -l <<<"$search_wall / 1000")" "$search_ratio"

@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2034
-# Sourced by every bench script: the build folder, medians, the files of a
-# library, the benchmark keywords, paired timing and the records' one layout.
+# Sourced by every bench script: the build folder, medians, the cases of
+# bench/cases.txt and their libraries, timing in turns and the records' one
+# layout.
 #
 # Settings every suite reads (environment; bench/run.sh sets them from its
 # options):
@@ -11,22 +12,36 @@
 #            its default
 #   WARMUP   untimed runs before them
 #   SEED, MIX  the generated library: vantorel-genlib's seed (default 1) and
-#            mix (mixed, long, chinese or latin; default mixed)
+#            mix (mixed, long, chinese, latin or unseen; default mixed); the
+#            cases of bench/cases.txt on that library are run
 #   RECORDS  the CSV file the records are appended to (default
 #            bench/records/SUITE.csv; /dev/null keeps none)
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# The benchmark keywords, each set as first and second keyword. The Chinese
-# keyword is 新闻 ("news") in code page 936, as the data files hold it.
-bench_news=$'\xD0\xC2\xCE\xC5'
-bench_sets=(rare common chinese two)
-declare -A bench_first=([rare]=qUOKKA [common]=video [chinese]=$bench_news [two]=video)
-declare -A bench_second=([two]=$bench_news)
-declare -A bench_label=([rare]="rare Latin, wrong case (qUOKKA)" [common]="common Latin (video)"
-    [chinese]="Chinese, two characters (新闻)" [two]="two keywords (video 新闻)")
-# bench_keywords SET: the set's keywords as one line, blank-separated.
-bench_keywords() { echo "${bench_first[$1]}${bench_second[$1]:+ ${bench_second[$1]}}"; }
+# bench_library: the library the settings name, as bench/cases.txt names it.
+bench_library() { echo "${MIX:-mixed}$([[ ${SEED:-1} == 1 ]] || echo ":$SEED")"; }
+
+# bench_cases LIBRARY PROGRAM: the cases of bench/cases.txt on LIBRARY that
+# PROGRAM runs, one a line: name, count, first keyword, second keyword (or
+# nothing), separated by tabs, escapes decoded. Fails when there are none.
+bench_cases() {
+    local rows name library count programs first second
+    rows=$(awk -v l="$1" -v p="$2" '!/^#/ && NF >= 5 && $2 == l && index("," $4 ",", "," p ",")' \
+        "$bench_root/bench/cases.txt")
+    [[ -n $rows ]] || bench_fail "bench/cases.txt has no $2 case on the library $1"
+    while read -r name library count programs first second; do
+        printf '%s\t%s\t%b\t%b\n' "$name" "$count" "$first" "${second-}"
+    done <<<"$rows"
+}
+
+# bench_make_library NAME DIR: writes the library NAME into DIR.
+bench_make_library() {
+    mkdir -p "$2"
+    local mix=${1%%:*} seed=1
+    [[ $1 != *:* ]] || seed=${1#*:}
+    "$build/bench/vantorel-genlib" "$2" --mix "$mix" --seed "$seed" >/dev/null
+}
 
 bench_fail() {
     echo "$(basename "$0"): $*" >&2
@@ -81,55 +96,58 @@ bench_library_files() {
     done <"$1/vtml.txt"
 }
 
-# bench_pair 'COMMAND A' 'COMMAND B': a paired A/B of two whole processes.
+# bench_rounds 'COMMAND 0' 'COMMAND 1' ...: whole processes timed in turn.
 # Each command line is split at blanks (so no argument may hold one). WARMUP
 # untimed rounds (default 3), then RUNS timed ones (default 21); a round runs
-# A and B once each, taking turns at going first, their output read through
-# a pipe (bench/timeit.cpp's vantorel-timeit, `$build/bench/vantorel-timeit`)
-# and, unless SAME_OUTPUT=0, compared. Every run must exit with status 0.
-# Prints one line:
-#   a_wall_us b_wall_us wall_ratio wall_q1 wall_q3 a_cpu_us b_cpu_us cpu_ratio cpu_q1 cpu_q3 runs a_rss_kib b_rss_kib
-# medians, where a ratio is B/A of one round, so the quartiles show the
-# spread of the pairs, not of the machine's slow moments. With RAW=FILE each
-# timed round is appended to FILE as "a_wall a_cpu a_rss b_wall b_cpu b_rss".
-bench_pair() {
-    local -a command_a command_b
-    read -r -a command_a <<<"$1"
-    read -r -a command_b <<<"$2"
-    local runs=${RUNS:-21} warmup=${WARMUP:-3} work i
+# every command once, each round starting one further along, its output
+# read through a pipe (vantorel-timeit). Every run must exit with status 0
+# and print what bench_expect[I] asks of command I:
+#   count N   its first line is N (a search's count)
+#   lines N   the per-file counts it prints (grep -c) add up to N; status 1
+#             (no line matched) is allowed
+#   same      what command 0 printed in the same round
+# Prints one line a command:
+#   wall_us cpu_us rss_kib wall_ratio wall_q1 wall_q3 cpu_ratio cpu_q1 cpu_q3
+# medians, where a ratio is of that command over command 0 in one round, so
+# the quartiles show the spread of the rounds, not of the machine's slow
+# moments.
+declare -a bench_expect=()
+bench_rounds() {
+    local n=$# runs=${RUNS:-21} warmup=${WARMUP:-3} work round turn k line wall cpu rss status
+    local -a commands=("$@") command expect
     work=$(mktemp -d)
-    _bench_pair_run() { # NAME COMMAND...: appends "wall cpu rss" to $work/NAME
-        local name=$1 line wall cpu rss status
-        shift
-        line=$("$build/bench/vantorel-timeit" --output "$work/$name.out" "$@")
-        read -r wall cpu rss status <<<"$line"
-        [[ $status == 0 ]] || { rm -rf "$work" && bench_fail "'$*' exited with $status"; }
-        echo "$wall $cpu $rss" >>"$work/$name"
-    }
-    for ((i = 0; i < warmup + runs; ++i)); do
-        if ((i % 2)); then
-            _bench_pair_run a "${command_a[@]}" && _bench_pair_run b "${command_b[@]}"
-        else
-            _bench_pair_run b "${command_b[@]}" && _bench_pair_run a "${command_a[@]}"
-        fi
-        if [[ ${SAME_OUTPUT:-1} == 1 ]] && ! cmp -s "$work/a.out" "$work/b.out"; then
-            local said_a said_b
-            said_a=$(cat "$work/a.out") said_b=$(cat "$work/b.out")
-            rm -rf "$work"
-            bench_fail "the two printed '$said_a' and '$said_b'"
-        fi
-        if ((i == warmup - 1)); then : >"$work/a" && : >"$work/b"; fi
+    for ((round = 0; round < warmup + runs; ++round)); do
+        for ((turn = 0; turn < n; ++turn)); do
+            k=$(((round + turn) % n))
+            read -r -a command <<<"${commands[k]}"
+            line=$("$build/bench/vantorel-timeit" --output "$work/$k.out" "${command[@]}")
+            read -r wall cpu rss status <<<"$line"
+            read -r -a expect <<<"${bench_expect[k]-}"
+            case ${expect[0]-} in
+            count) [[ $(head -n 1 "$work/$k.out") == "${expect[1]}" ]] ;;
+            lines) [[ $status -le 1 && $(awk -F: '{ n += $NF } END { print n + 0 }' \
+                "$work/$k.out") == "${expect[1]}" ]] && status=0 ;;
+            *) true ;;
+            esac || { rm -rf "$work" && bench_fail "'${commands[k]}' printed other than ${expect[*]}"; }
+            [[ $status == 0 ]] || { rm -rf "$work" && bench_fail "'${commands[k]}' exited with $status"; }
+            ((round < warmup)) || echo "$wall $cpu $rss" >>"$work/$k"
+        done
+        for ((k = 1; k < n; ++k)); do
+            [[ ${bench_expect[k]-} != same ]] || cmp -s "$work/0.out" "$work/$k.out" ||
+                { rm -rf "$work" && bench_fail "'${commands[k]}' printed other than '${commands[0]}'"; }
+        done
     done
-    _bench_pair_figures() { # COLUMN: the medians of A and B, the median and quartiles of B/A
-        local ratios
-        ratios=$(paste -d' ' "$work/a" "$work/b" | awk -v c="$1" '{ print $(c + 3) / $c }')
-        printf '%s %s %.4f %.4f %.4f' "$(cut -d' ' -f"$1" "$work/a" | bench_median)" \
-            "$(cut -d' ' -f"$1" "$work/b" | bench_median)" "$(bench_median <<<"$ratios")" \
-            "$(bench_quartile 0.25 <<<"$ratios")" "$(bench_quartile 0.75 <<<"$ratios")"
-    }
-    [[ -z ${RAW:-} ]] || paste -d' ' "$work/a" "$work/b" >>"$RAW"
-    echo "$(_bench_pair_figures 1) $(_bench_pair_figures 2) $runs" \
-        "$(cut -d' ' -f3 "$work/a" | bench_median) $(cut -d' ' -f3 "$work/b" | bench_median)"
+    local column figures ratios
+    for ((k = 0; k < n; ++k)); do
+        figures=""
+        for column in 1 2 3; do figures+="$(cut -d' ' -f$column "$work/$k" | bench_median) "; done
+        for column in 1 2; do
+            ratios=$(paste -d' ' "$work/0" "$work/$k" | awk -v c=$column '{ print $(c + 3) / $c }')
+            figures+=$(printf '%.4f %.4f %.4f ' "$(bench_median <<<"$ratios")" \
+                "$(bench_quartile 0.25 <<<"$ratios")" "$(bench_quartile 0.75 <<<"$ratios")")
+        done
+        echo "${figures% }"
+    done
     rm -rf "$work"
 }
 
@@ -142,18 +160,23 @@ bench_pair() {
 # unit: ms, us, KiB, ratio, count, ...; note: the run's settings.
 bench_header="commit,date,machine,suite,case,figure,value,unit,note"
 
+# bench_commit_of BUILD: the commit a build folder's source tree is at,
+# with "+" when that tree has changes.
+bench_commit_of() {
+    local source commit
+    source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null)
+    commit=$(git -C "${source:-$bench_root}" rev-parse --short HEAD 2>/dev/null || echo unknown)
+    [[ -z $(git -C "${source:-$bench_root}" status --porcelain --untracked-files=no 2>/dev/null) ]] ||
+        commit+="+"
+    echo "$commit"
+}
+
 # bench_records_open SUITE: sets where bench_record writes and what it
 # writes in the columns that are the same for the whole run.
 bench_records_open() {
     bench_suite=$1
     bench_records=${RECORDS:-$bench_root/bench/records/$1.csv}
-    local source=$bench_root
-    if [[ -n ${build:-} && -f $build/CMakeCache.txt ]]; then
-        source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
-    fi
-    bench_commit=$(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)
-    [[ -z $(git -C "$source" status --porcelain --untracked-files=no 2>/dev/null) ]] ||
-        bench_commit+="+"
+    bench_commit=$(bench_commit_of "${build:-$bench_root}")
     bench_date=$(date -u +%Y-%m-%dT%H:%M:%SZ)
     local model
     model=$(LC_ALL=C lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -n 1)

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +29,16 @@ constexpr std::array<std::string_view, 96> kWords = {
     "Qt",     "Server",  "Admin",   "Login",   "Help",     "Wiki",    "Info",     "Index",
     "Portal", "Center",  "World",   "City",    "Local",    "Global",  "Edu",      "Union"};
 
+// Lower-case English for the Unseen mix: none holds a planted word either.
+constexpr std::array<std::string_view, 48> kPlainWords = {
+    "the",  "of",    "and",   "to",     "in",    "is",    "you",   "that",  "it",     "was",
+    "for",  "on",    "are",   "with",   "they",  "be",    "this",  "have",  "from",   "one",
+    "word", "what",  "all",   "when",   "your",  "can",   "there", "use",   "each",   "which",
+    "how",  "their", "other", "about",  "many",  "time",  "look",  "write", "people", "water",
+    "free", "best",  "guide", "online", "forum", "photo", "radio", "daily"};
+
 constexpr std::array<std::string_view, 5> kCommonSpellings = {"video", "Video", "VIDEO", "vIdEo",
                                                               "viDEO"};
-constexpr std::string_view kRarePlanted = "Quokka";
 constexpr std::array<std::string_view, 6> kTopLevels = {".com", ".cn",     ".net",
                                                         ".org", ".com.cn", ".edu.cn"};
 constexpr std::string_view kPunctuation = "()[]:,.!&+#";
@@ -106,6 +115,8 @@ FillerShares sharesOf(TitleMix mix) {
         return {9, 10, 10, 80};
     case TitleMix::MostlyLatin:
         return {1, 9, 10, 80};
+    case TitleMix::Unseen:
+        break;
     }
     return {};
 }
@@ -140,11 +151,11 @@ struct Planted {
 std::string makeTitle(Random& random, const Planted& planted, const FillerShares& shares) {
     std::vector<std::string> keywords;
     if (planted.rare)
-        keywords.emplace_back(kRarePlanted);
+        keywords.emplace_back(kRareWord);
     if (planted.common)
         keywords.emplace_back(random.pick(kCommonSpellings));
     if (planted.chinese)
-        keywords.emplace_back(kChineseKeyword);
+        keywords.emplace_back(kChineseWord);
     int reserved = 0;
     for (const auto& keyword : keywords)
         reserved += static_cast<int>(keyword.size()) + 1; // room for a separating blank
@@ -175,6 +186,52 @@ std::string makeTitle(Random& random, const Planted& planted, const FillerShares
     return title;
 }
 
+/// A title of the Unseen mix holding the planted words.
+std::string makeUnseenTitle(Random& random, const Planted& planted) {
+    std::string title;
+    const int kind = random.between(0, 99);
+    if (kind < 12) {
+        title = "music" + std::to_string(random.between(1, 999));
+        if (random.oneIn(2))
+            title += " " + std::string(random.pick(kPlainWords));
+    } else if (kind < 18) {
+        char track[8];
+        std::snprintf(track, sizeof track, "track%02d", random.between(1, 99));
+        title = std::string(track) + " " + std::string(random.pick(kPlainWords));
+    } else if (kind < 45) {
+        for (int n = random.between(1, 12); n > 0; --n)
+            appendDoubleByte(random, title);
+        if (random.oneIn(5))
+            title += " " + std::string(random.pick(kPlainWords));
+    } else {
+        const int words = 1 + random.between(0, 39) * random.between(0, 39) / 39;
+        for (int n = 0; n < words; ++n)
+            title += (n ? " " : "") + std::string(random.pick(kPlainWords));
+        if (random.oneIn(3))
+            title[0] = static_cast<char>(title[0] & ~0x20);
+    }
+    if (planted.rare)
+        title.insert(0, std::string(kRareWord) + " ");
+    if (planted.common)
+        title += " " + std::string(random.pick(kCommonSpellings));
+    if (planted.chinese)
+        title += kChineseWord;
+    return title;
+}
+
+/// An https address with a path of words and numbers and, often, a query.
+std::string makeUnseenAddress(Random& random) {
+    std::string address = "https://www.site" + std::to_string(random.between(0, 499)) +
+                          ".example/" + std::string(random.pick(kPlainWords));
+    for (int n = random.between(0, 4); n > 0; --n)
+        address +=
+            "/" + std::string(random.pick(kPlainWords)) + std::to_string(random.between(0, 9999));
+    if (random.between(0, 9) < 4)
+        address += "?id=" + std::to_string(random.between(0, 999999)) +
+                   "&ref=" + std::string(random.pick(kPlainWords));
+    return address;
+}
+
 std::string makeAddressOnce(Random& random) {
     const int length = random.between(30, 100);
     std::string address = "http://www.";
@@ -199,32 +256,37 @@ std::string makeAddress(Random& random) {
     }
 }
 
-void appendLine(Random& random, std::string& out, std::string_view text) {
+/// Appends `text` and a line end: `end` when given, else one in eight CR LF.
+void appendLine(Random& random, std::string& out, std::string_view text,
+                const char* end = nullptr) {
     out += text;
-    out += random.oneIn(8) ? "\r\n" : "\n";
+    out += end ? end : random.oneIn(8) ? "\r\n" : "\n";
 }
 
 /// An empty line or a "-" note line, as people put between records.
-void appendSkipLine(Random& random, std::string& out) {
+void appendSkipLine(Random& random, std::string& out, const char* end) {
     if (random.oneIn(2)) {
-        appendLine(random, out, "");
+        appendLine(random, out, "", end);
         return;
     }
     std::string note = random.oneIn(2) ? "-" : "--------";
     for (int n = random.between(0, 3); n > 0; --n)
         appendFiller(random, note, 12);
-    appendLine(random, out, note);
+    appendLine(random, out, note, end);
 }
 
-/// The records of one link list file.
-std::string makeListFile(Random& random, int records, LibraryFacts* facts,
-                         const FillerShares& shares) {
+/// The records of the `index`th link list file.
+std::string makeListFile(Random& random, int records, LibraryFacts* facts, TitleMix mix,
+                         int index) {
+    const bool unseen = mix == TitleMix::Unseen;
+    const char* end = unseen ? (index % 2 ? "\r\n" : "\n") : nullptr;
+    const FillerShares shares = sharesOf(mix);
     std::string out;
     if (random.oneIn(2))
-        appendLine(random, out, "- links");
+        appendLine(random, out, "- links", end);
     for (int i = 0; i < records; ++i) {
         if (random.oneIn(40))
-            appendSkipLine(random, out);
+            appendSkipLine(random, out, end);
         Planted planted;
         if (facts) {
             planted = {random.oneIn(5000), random.oneIn(10), random.oneIn(33)};
@@ -234,10 +296,12 @@ std::string makeListFile(Random& random, int records, LibraryFacts* facts,
             facts->commonAndChinese += planted.common && planted.chinese;
             ++facts->records;
         }
-        appendLine(random, out, makeTitle(random, planted, shares));
+        appendLine(random, out,
+                   unseen ? makeUnseenTitle(random, planted) : makeTitle(random, planted, shares),
+                   end);
         if (random.oneIn(200))
-            appendSkipLine(random, out);
-        appendLine(random, out, makeAddress(random));
+            appendSkipLine(random, out, end);
+        appendLine(random, out, unseen ? makeUnseenAddress(random) : makeAddress(random), end);
     }
     return out;
 }
@@ -267,7 +331,7 @@ LibraryFacts WriteLibrary(const std::string& dir, const LibraryOptions& options)
     std::string catalog;
     for (int file = 0; file < files; ++file) {
         const int records = options.records / files + (file < options.records % files ? 1 : 0);
-        const std::string bytes = makeListFile(random, records, &facts, sharesOf(options.mix));
+        const std::string bytes = makeListFile(random, records, &facts, options.mix, file);
         facts.bytes += bytes.size();
         if (file == 0) {
             writeFile(dir + "vtwzk.txt", bytes);
@@ -283,7 +347,7 @@ LibraryFacts WriteLibrary(const std::string& dir, const LibraryOptions& options)
     writeFile(dir + "vtml.txt", catalog);
     facts.bytes += catalog.size();
 
-    writeFile(dir + "vtsy.txt", makeListFile(random, 10, nullptr, {}));
+    writeFile(dir + "vtsy.txt", makeListFile(random, 10, nullptr, TitleMix::Mixed, 0));
     return facts;
 }
 
@@ -296,7 +360,26 @@ std::optional<TitleMix> mixNamed(std::string_view name) {
         return TitleMix::MostlyChinese;
     if (name == "latin")
         return TitleMix::MostlyLatin;
+    if (name == "unseen")
+        return TitleMix::Unseen;
     return std::nullopt;
+}
+
+std::optional<LibraryOptions> libraryNamed(std::string_view name) {
+    LibraryOptions options;
+    const std::size_t colon = name.find(':');
+    const auto mix = mixNamed(name.substr(0, colon));
+    if (!mix)
+        return std::nullopt;
+    options.mix = *mix;
+    if (colon != std::string_view::npos) {
+        const std::string seed(name.substr(colon + 1));
+        char* end = nullptr;
+        options.seed = std::strtoull(seed.c_str(), &end, 10);
+        if (seed.empty() || *end != '\0')
+            return std::nullopt;
+    }
+    return options;
 }
 
 } // namespace vantorel::bench

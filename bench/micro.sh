@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Suite "micro": the in-process Google Benchmark cases of vantorel-benchmarks
-# (the four searches over a generated library, loading the home list, the
-# UTF-8 rule and the UTF-8 file conversion), or of vantorel-windowbench with
-# WINDOW=1 (Enter to the rows drawn, Page Down, a walk to the list's end, the
-# core search beside the window). Prints and records each case's median
-# real and processor time over RUNS repetitions (default 5).
+# (the micro cases of bench/cases.txt on the library that MIX and SEED name,
+# loading the home list, the UTF-8 rule and the UTF-8 file conversion), or
+# of vantorel-windowbench with WINDOW=1 (Enter to the rows drawn for each
+# window case, Page Down, a walk to the list's end, the core search beside
+# the window). Each search checks its count. Prints and records each case's
+# median real and processor time over RUNS repetitions (default 5).
 #
 #   bench/micro.sh [FILTER]     (or: bench/run.sh micro [FILTER])
 #
@@ -23,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Google Benchmark's CSV: name,iterations,real_time,cpu_time,time_unit,...;
 # with repetitions, the aggregates are named CASE_median and so on.
-"$build/bench/$program" --benchmark_filter="${1:-.}" --benchmark_repetitions="$runs" \
+VANTOREL_BENCH_MIX=$(bench_library) "$build/bench/$program" --benchmark_filter="${1:-.}" --benchmark_repetitions="$runs" \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null >"$work/out.csv"
 awk -F, -v single=$((runs == 1)) 'NR > 1 {
         name = $1; gsub(/"/, "", name)

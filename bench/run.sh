@@ -5,17 +5,14 @@
 #   bench/run.sh --help             this text
 #   bench/run.sh SUITE --help       the suite's own text
 #
-# Suites (what each answers, and how long it takes: bench/README.md):
+# Suites (what each answers, and how long it takes: bench/README.md); the
+# search cases and the counts they must select are in bench/cases.txt:
 #   search                      one search as a whole process, against GNU grep
 #   window                      Enter to the rows drawn in the window, against grep
 #   micro [FILTER]              the in-process Google Benchmark cases
-#   ab SEARCH_A SEARCH_B [MIX...]   two builds of vantorel-search, paired
-#   scan BEFORE AFTER           the scan's A/B set over four libraries
-#   pair 'COMMAND A' 'COMMAND B'    any two whole processes, paired
+#   ab BUILD_A BUILD_B [LIBRARY...]   build A against build B, search and Enter to rows
 #   startup                     cold start and second start under X11
 #   startup-memory              resident memory after start-up
-#   socket                      the single-instance socket under a flood
-#   utf8                        the UTF-8 rule's false positives on code page 936 text
 #   import                      vantorel --import of 100000 bookmarks, against Python
 #
 # Options (each sets the setting of the same name in capitals, which may be
@@ -24,7 +21,8 @@
 #                   built for what the suite needs)
 #   --runs N        timed runs of each case (each suite's default: README)
 #   --warmup N      untimed runs before them
-#   --seed N, --mix MIX   the generated library (default 1, mixed)
+#   --seed N, --mix MIX   the generated library (default 1, mixed): a
+#                   library of bench/cases.txt
 #   --records FILE  where the records go (default bench/records/SUITE.csv)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,12 +39,8 @@ search) script=compare.sh ;;
 window) script=window_compare.sh ;;
 micro) script=micro.sh ;;
 ab) script=ab.sh ;;
-scan) script=scan_ab.sh ;;
-pair) script=pair.sh ;;
 startup) script=startup_compare.sh ;;
 startup-memory) script=startup_rss.sh ;;
-socket) script=socket_flood.sh ;;
-utf8) script=utf8_rate.sh ;;
 import) script=import_compare.sh ;;
 *)
     echo "run.sh: no suite '$suite' (bench/run.sh --help lists them)" >&2

@@ -1,13 +1,12 @@
-// Enter-to-list in the window (for the common keyword's 9943 results, and
-// for lists of 3 and 10) next to the core search alone and the least work
-// any search must do (FloorWork, in memory already used once), and Page
-// Down through the rows, on the offscreen platform: building and drawing
-// the rows that fit the window should add little to the search itself. The library is generated
-// into a temporary folder, or read from VANTOREL_BENCH_LIBRARY when that names one
-// (bench/window_compare.sh times grep over the same files).
+// Enter-to-list in the window for each case of bench/cases.txt that names
+// "window" on the library of VANTOREL_BENCH_MIX, next to the core search
+// beside a window and the least work any search must do (FloorWork, in
+// memory already used once), and Page Down through the rows of the case
+// named "common", on the offscreen platform: building and drawing the rows
+// that fit the window should add little to the search itself.
 
 #include "floorwork.h"
-#include "librarygen.h"
+#include "inprocess.h"
 
 #include "codepage/cp936.h"
 #include "linkdata/search.h"
@@ -19,11 +18,11 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <filesystem>
+#include <exception>
 #include <malloc.h>
-#include <stdlib.h>
+#include <memory>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -32,12 +31,13 @@ using namespace vantorel;
 using platform::clientAreaOf;
 using platform::widgetOf;
 
-std::string gLibraryDir; // ends with '/'
+std::unique_ptr<bench::BenchLibrary> gLibrary;
+std::string gCommon; ///< the keyword of the library's case "common"
 
 /// A window on its own state, shown and drawn once.
 struct ShownWindow {
     LinkState state;
-    TForm1 form{state, gLibraryDir};
+    TForm1 form{state, gLibrary->dir()};
 
     ShownWindow() {
         form.show();
@@ -45,52 +45,27 @@ struct ShownWindow {
     }
 };
 
-/// Times the common-keyword search on `state`, one search per iteration.
-void timeSearches(benchmark::State& bench, LinkState& state) {
-    for (auto _ : bench) {
-        SearchLibrary(state, bench::kCommonKeyword, {});
-        benchmark::DoNotOptimize(state.ListCount);
-    }
-    bench.counters["matches"] = state.ListCount;
-}
-
-void BM_CoreSearch(benchmark::State& bench) {
-    LinkState state;
-    state.ProgramDir = gLibraryDir;
-    timeSearches(bench, state);
-}
-
 void BM_CoreSearchBesideWindow(benchmark::State& bench) {
-    // The same search on the state of a window that is up, as the window's
-    // own search runs, but with no key, no list and no drawing.
+    // The common keyword's search on the state of a window that is up, as
+    // the window's own search runs, but with no key, no list and no drawing.
     ShownWindow window;
-    timeSearches(bench, window.state);
+    for (auto _ : bench) {
+        SearchLibrary(window.state, gCommon, {});
+        benchmark::DoNotOptimize(window.state.ListCount);
+    }
+    bench.counters["matches"] = window.state.ListCount;
 }
 
-void BM_EnterToList(benchmark::State& bench) {
+void enterToList(benchmark::State& bench, const bench::BenchCase& row) {
     ShownWindow window;
-    window.form.Edit1->setText(bench::kCommonKeyword);
+    window.form.Edit1->setText(row.first); // the box's text is one keyword
     for (auto _ : bench) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCoreApplication::sendEvent(&widgetOf(*window.form.Edit1), &enter);
         QCoreApplication::processEvents(); // lay out and draw the new rows
         benchmark::DoNotOptimize(window.state.ListCount);
     }
-    bench.counters["matches"] = window.state.ListCount;
-}
-
-void BM_EnterToListOf(benchmark::State& bench, const char* keyword) {
-    // Enter-to-list for lists of another length; the counts hold for the
-    // default library.
-    ShownWindow window;
-    window.form.Edit1->setText(keyword);
-    for (auto _ : bench) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(&widgetOf(*window.form.Edit1), &enter);
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(window.state.ListCount);
-    }
-    bench.counters["matches"] = window.state.ListCount;
+    bench::checkSelected(bench, row, window.state.ListCount);
 }
 
 /// Sends a key to the control of `window` that has the focus, as the
@@ -114,7 +89,7 @@ double residentKiB() {
 
 /// Searches for the common keyword and puts the focus on the first row.
 void toFirstRow(ShownWindow& window) {
-    window.form.Edit1->setText(bench::kCommonKeyword);
+    window.form.Edit1->setText(gCommon);
     window.form.Edit1->setFocus();
     press(widgetOf(window.form), Qt::Key_Return);
     QCoreApplication::processEvents();
@@ -223,7 +198,7 @@ void BM_ListBuildAndDraw(benchmark::State& bench) {
     // The view's share of Enter-to-list: ten rows of the same results
     // cleared, built and drawn again, without the search.
     ShownWindow window;
-    SearchLibrary(window.state, bench::kCommonKeyword, {});
+    SearchLibrary(window.state, gCommon, {});
     for (auto _ : bench) {
         window.form.ClearList();
         window.form.ShowList(window.state.ResultTable);
@@ -234,7 +209,7 @@ void BM_ListBuildAndDraw(benchmark::State& bench) {
 void timeFloor(benchmark::State& bench, bench::FloorWork::Split split) {
     bench::FloorWork work(split);
     for (auto _ : bench)
-        if (work.run(gLibraryDir) <= 0)
+        if (work.run(gLibrary->dir()) <= 0)
             bench.SkipWithError("the floor read no records");
 }
 
@@ -246,11 +221,7 @@ void BM_FloorMarksInProcess(benchmark::State& bench) {
     timeFloor(bench, bench::FloorWork::Split::Marks);
 }
 
-BENCHMARK(BM_CoreSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreSearchBesideWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnterToList)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_EnterToListOf, 3_results, "money car")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_EnterToListOf, 10_results, "office bank")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListBuildAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -264,21 +235,29 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-
-    const QByteArray given = qgetenv("VANTOREL_BENCH_LIBRARY");
-    if (!given.isEmpty()) {
-        gLibraryDir = given.toStdString() + "/";
-    } else {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vantorel-wbench-XXXXXX").string();
-        gLibraryDir = std::string(::mkdtemp(pattern.data())) + "/";
-        vantorel::bench::WriteLibrary(gLibraryDir, vantorel::bench::LibraryOptions{});
+    try {
+        gLibrary = std::make_unique<vantorel::bench::BenchLibrary>();
+        for (const auto& row : vantorel::bench::casesOf(gLibrary->name(), "window")) {
+            if (!row.second.empty())
+                throw std::runtime_error(row.id() + ": the window searches one keyword");
+            if (row.name == "common")
+                gCommon = row.first;
+            benchmark::RegisterBenchmark(
+                ("BM_EnterToList/" + row.id()).c_str(),
+                [row](benchmark::State& bench) { enterToList(bench, row); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vantorel-windowbench: %s\n", error.what());
+        return 1;
     }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (given.isEmpty())
-        std::filesystem::remove_all(gLibraryDir);
-    return 0;
+    if (gCommon.empty()) {
+        std::fprintf(stderr,
+                     "vantorel-windowbench: bench/cases.txt has no window case \"common\" on %s\n",
+                     gLibrary->name().c_str());
+        return 1;
+    }
+    const int status = vantorel::bench::runBenchmarks(argc, argv);
+    gLibrary.reset();
+    return status;
 }
