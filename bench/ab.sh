@@ -57,8 +57,8 @@ row() {
 # the table can stand as A.
 enter_times() {
     VANTOREL_BENCH_MIX=$2 VANTOREL_BENCH_LIBRARY=$3 "$1/bench/vantorel-windowbench" \
-        --benchmark_filter='EnterToList' --benchmark_format=csv 2>/dev/null >"$work/bench.csv" ||
-        bench_fail "$1's window benchmark failed"
+        --benchmark_filter='EnterToList' --benchmark_format=csv 2>"$work/bench.err" >"$work/bench.csv" ||
+        bench_fail "$1: $(grep -v '^[-0-9A-Z* ]' "$work/bench.err")"
     awk -F, -v lib="$2" -v cases="$work/window-cases" '
         BEGIN { while ((getline line < cases) > 0) { split(line, f, "\t"); byCount[f[2]] = f[1] } }
         NR > 1 {
@@ -75,12 +75,14 @@ echo "library,case,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b
 for library in "${libraries[@]}"; do
     lib=$work/$library
     bench_make_library "$library" "$lib"
-    mapfile -t cases < <(bench_cases "$library" search)
+    cases_lines=$(bench_cases "$library" search)
+    mapfile -t cases <<<"$cases_lines"
     for case in "${cases[@]}"; do
         IFS=$'\t' read -r name count first second <<<"$case"
         bench_expect=("count $count" "count $count")
-        mapfile -t figures < <(bench_rounds "$a/bench/vantorel-search $lib $first $second" \
+        figures_lines=$(bench_rounds "$a/bench/vantorel-search $lib $first $second" \
             "$b/bench/vantorel-search $lib $first $second")
+        mapfile -t figures <<<"$figures_lines"
         read -r a_wall _ a_rss _ <<<"${figures[0]}"
         read -r b_wall _ b_rss ratio q1 q3 cpu_ratio _ <<<"${figures[1]}"
         row "$library" "$name" "$(bc -l <<<"$a_wall / 1000")" "$(bc -l <<<"$b_wall / 1000")" \

@@ -29,7 +29,8 @@ bench_build vantorel-genlib vantorel-search vantorel-timeit vantorel-floor
 search=$build/bench/vantorel-search floor=$build/bench/vantorel-floor
 bench_tools "$build/bench/vantorel-genlib" "$search" "$build/bench/vantorel-timeit" "$floor"
 grep --version | head -1 | grep -q "GNU grep" || bench_fail "grep is not GNU grep"
-mapfile -t cases < <(bench_cases "$library" search)
+cases_lines=$(bench_cases "$library" search)
+mapfile -t cases <<<"$cases_lines"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,9 +59,10 @@ for row in "${cases[@]}"; do
     grep_expect=""
     [[ -n $second ]] || grep_expect="lines $count"
     bench_expect=("count $count" "$grep_expect" "" "" "")
-    mapfile -t figures < <(LC_ALL=C bench_rounds "$search $lib $first $second" \
+    figures_lines=$(LC_ALL=C bench_rounds "$search $lib $first $second" \
         "grep -c -i -F -e $first -- ${files[*]}" "$floor $lib" "$floor --marks $lib" \
         "wc -l -- ${files[*]}")
+    mapfile -t figures <<<"$figures_lines"
     read -r ours_wall ours_cpu ours_rss _ <<<"${figures[0]}"
     read -r grep_wall grep_cpu _ grep_ratio grep_q1 grep_q3 _ <<<"${figures[1]}"
     read -r floor_wall _ floor_rss floor_ratio _ <<<"${figures[2]}"

@@ -55,8 +55,9 @@ for kind in html json sqlite; do
     [[ $counted == "$expected" ]] || bench_fail "Python counted $counted, not $expected"
 
     bench_expect=("count $expected" "" "")
-    mapfile -t figures < <(bench_rounds "python3 $bench_root/bench/bookmarks.py read $file" \
+    figures_lines=$(bench_rounds "python3 $bench_root/bench/bookmarks.py read $file" \
         "$program/vantorel --import $file" "$search $program news")
+    mapfile -t figures <<<"$figures_lines"
     read -r py_wall _ py_rss _ <<<"${figures[0]}"
     read -r import_wall _ import_rss ratio q1 q3 cpu_ratio _ <<<"${figures[1]}"
     read -r search_wall _ <<<"${figures[2]}"

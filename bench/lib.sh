@@ -163,12 +163,14 @@ bench_header="commit,date,machine,suite,case,figure,value,unit,note"
 # bench_commit_of BUILD: the commit a build folder's source tree is at,
 # with "+" when that tree has changes.
 bench_commit_of() {
-    local source commit
+    local source
     source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null)
-    commit=$(git -C "${source:-$bench_root}" rev-parse --short HEAD 2>/dev/null || echo unknown)
-    [[ -z $(git -C "${source:-$bench_root}" status --porcelain --untracked-files=no 2>/dev/null) ]] ||
-        commit+="+"
-    echo "$commit"
+    source=${source:-$bench_root}
+    # A tree that is no checkout of its own (an exported archive, say) has no commit.
+    [[ $(git -C "$source" rev-parse --show-toplevel 2>/dev/null) == "$(cd "$source" && pwd -P)" ]] ||
+        { echo unknown && return; }
+    echo "$(git -C "$source" rev-parse --short HEAD)$([[ -z $(git -C "$source" status --porcelain \
+        --untracked-files=no) ]] || echo +)"
 }
 
 # bench_records_open SUITE: sets where bench_record writes and what it

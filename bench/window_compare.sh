@@ -25,7 +25,8 @@ library=$(bench_library)
 bench_build vantorel-genlib vantorel-windowbench vantorel-timeit
 window=$build/bench/vantorel-windowbench timeit=$build/bench/vantorel-timeit
 bench_tools "$build/bench/vantorel-genlib" "$window" "$timeit"
-mapfile -t cases < <(bench_cases "$library" window)
+cases_lines=$(bench_cases "$library" window)
+mapfile -t cases <<<"$cases_lines"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +39,7 @@ figure() { awk -F, -v n="\"$1\"" '$1 == n { print $3 }' "$work/bench.csv"; }
 for ((round = 0; round < runs; ++round)); do
     VANTOREL_BENCH_MIX=$library VANTOREL_BENCH_LIBRARY=$lib "$window" \
         --benchmark_filter="EnterToList/$library/|Floor" --benchmark_format=csv \
-        2>/dev/null >"$work/bench.csv" || bench_fail "the window benchmark failed"
+        2>"$work/bench.err" >"$work/bench.csv" || bench_fail "$(grep -v '^[-0-9A-Z* ]' "$work/bench.err")"
     echo "$(figure BM_FloorInProcess) $(figure BM_FloorMarksInProcess)" >>"$work/floor"
     for row in "${cases[@]}"; do
         IFS=$'\t' read -r name count first _ <<<"$row"
