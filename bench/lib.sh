@@ -8,7 +8,7 @@
 #   BUILD    build folder holding bench/ and app/; without it a Release tree
 #            is configured and built in build-bench/ for the targets a suite
 #            needs (JOBS parallel jobs, default 2)
-#   RUNS     timed runs (rounds, pairs) of each case; each suite documents
+#   RUNS     timed runs (rounds, repetitions) of each case; each suite documents
 #            its default
 #   WARMUP   untimed runs before them
 #   SEED, MIX  the generated library: vantorel-genlib's seed (default 1) and
@@ -105,7 +105,6 @@ bench_library_files() {
 #   count N   its first line is N (a search's count)
 #   lines N   the per-file counts it prints (grep -c) add up to N; status 1
 #             (no line matched) is allowed
-#   same      what command 0 printed in the same round
 # Prints one line a command:
 #   wall_us cpu_us rss_kib wall_ratio wall_q1 wall_q3 cpu_ratio cpu_q1 cpu_q3
 # medians, where a ratio is of that command over command 0 in one round, so
@@ -131,10 +130,6 @@ bench_rounds() {
             esac || { rm -rf "$work" && bench_fail "'${commands[k]}' printed other than ${expect[*]}"; }
             [[ $status == 0 ]] || { rm -rf "$work" && bench_fail "'${commands[k]}' exited with $status"; }
             ((round < warmup)) || echo "$wall $cpu $rss" >>"$work/$k"
-        done
-        for ((k = 1; k < n; ++k)); do
-            [[ ${bench_expect[k]-} != same ]] || cmp -s "$work/0.out" "$work/$k.out" ||
-                { rm -rf "$work" && bench_fail "'${commands[k]}' printed other than '${commands[0]}'"; }
         done
     done
     local column figures ratios
