@@ -67,7 +67,7 @@ enter_times() {
             else if (name == "BM_EnterToList") name = "common"
             else if (match(name, /^BM_EnterToListOf\/[0-9]+_results$/)) name = byCount[substr(name, 18, RLENGTH - 25)]
             else next
-            print name, $3
+            if (name != "") print name, $3
         }' "$work/bench.csv"
 }
 
@@ -89,9 +89,10 @@ for library in "${libraries[@]}"; do
             "$ratio" "$q1" "$q3" "$cpu_ratio" "$a_rss" "$b_rss"
     done
 
-    bench_cases "$library" window >"$work/window-cases"
+    # A library may have no window cases.
+    (bench_cases "$library" window 2>/dev/null) >"$work/window-cases" || : >"$work/window-cases"
     rm -f "$work"/enter.*
-    for ((round = 0; round < RUNS; ++round)); do
+    for ((round = 0; round < RUNS && $(wc -l <"$work/window-cases") > 0; ++round)); do
         for side in $( ((round % 2)) && echo "b a" || echo "a b"); do
             enter_times "${!side}" "$library" "$lib" | while read -r name ms; do
                 echo "$ms" >>"$work/enter.$side.$name"
