@@ -36,12 +36,7 @@ bench_cases() {
 }
 
 # bench_make_library NAME DIR: writes the library NAME into DIR.
-bench_make_library() {
-    mkdir -p "$2"
-    local mix=${1%%:*} seed=1
-    [[ $1 != *:* ]] || seed=${1#*:}
-    "$build/bench/vantorel-genlib" "$2" --mix "$mix" --seed "$seed" >/dev/null
-}
+bench_make_library() { mkdir -p "$2" && "$build/bench/vantorel-genlib" "$2" "$1" >/dev/null; }
 
 bench_fail() {
     echo "$(basename "$0"): $*" >&2
