@@ -51,10 +51,10 @@ row() {
 }
 
 # enter_times BUILD LIBRARY DIR: "case ms" for each window case, from one
-# run of the build's window benchmark. A benchmark that names its cases by
-# their result counts (BM_EnterToListOf/3_results, and BM_EnterToList for
-# the common keyword) is read by those counts, so that a build from before
-# the table can stand as A.
+# run of the build's window benchmark. Its cases are BM_EnterToList/LIBRARY/
+# CASE or, in a benchmark that reads no table, named by their result counts
+# (BM_EnterToListOf/3_results; BM_EnterToList for the common keyword), which
+# are matched to the table's.
 enter_times() {
     VANTOREL_BENCH_MIX=$2 VANTOREL_BENCH_LIBRARY=$3 "$1/bench/vantorel-windowbench" \
         --benchmark_filter='EnterToList' --benchmark_format=csv 2>"$work/bench.err" >"$work/bench.csv" ||
