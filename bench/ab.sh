@@ -1,62 +1,43 @@
 #!/usr/bin/env bash
-# Suite "ab": build A against build B over the cases of bench/cases.txt,
-# paired and recorded; how a change is shown to keep the speed, and how a
-# piece of tuning is kept or dropped.
+# Suite "ab": build A against build B, search and Enter to rows, paired.
 #
-#   bench/ab.sh BUILD_A BUILD_B [LIBRARY...]    (or: bench/run.sh ab ...)
+#   bench/run.sh ab BUILD_A BUILD_B [LIBRARY...]
 #
-# BUILD_A and BUILD_B are build folders (say, of main and of a branch),
-# each holding bench/vantorel-search and bench/vantorel-windowbench.
-# LIBRARY names libraries as bench/cases.txt does (default: mixed). On each:
-#   - every search case: A's and B's vantorel-search as whole processes in
-#     turn (bench_rounds in bench/lib.sh: WARMUP untimed rounds, default 3,
-#     and RUNS timed ones, default 21), both counts checked in every round;
-#   - every window case: Enter to rows (vantorel-windowbench, offscreen), A's
-#     and B's program in turn, RUNS rounds (each build's benchmark checks
-#     its counts).
-# Prints one CSV row a case:
+# BUILD_A and BUILD_B are build folders (say, of main and of a branch) with
+# vantorel-search and vantorel-windowbench; LIBRARY names libraries as
+# bench/cases.txt does (default mixed). On each: every search case as A's
+# and B's whole process in turn (bench_rounds: WARMUP untimed rounds,
+# default 3, then RUNS, default 21), both counts checked in every round;
+# every window case's Enter to rows, A's and B's vantorel-windowbench in
+# turn for RUNS rounds, each checking its counts. Prints a CSV row a case,
 #   library,case,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,rounds
-# where the ratio is the median of the rounds' B/A ratios of wall time and
-# q1/q3 its quartiles (the spread). RECORDS: see bench/lib.sh; the build of
-# vantorel-genlib and vantorel-timeit is BUILD, default BUILD_B.
-set -euo pipefail
+# the ratio the median of the rounds' B/A ratios of wall time, q1 and q3
+# its quartiles; and records them. The generator and the timer are BUILD's,
+# default BUILD_B.
 source "$(dirname "$0")/lib.sh"
-bench_options "$@"
-[[ $# -ge 2 ]] || { bench_help >&2 && exit 2; }
-
-a=$(cd "$1" && pwd)
-b=$(cd "$2" && pwd)
+bench_args 2 99 "$@"
+a=$(cd "$1" && pwd) b=$(cd "$2" && pwd)
 shift 2
-libraries=("$@")
-[[ ${#libraries[@]} -gt 0 ]] || libraries=(mixed)
-export RUNS=${RUNS:-21}
-BUILD=${BUILD:-$b}
-bench_build vantorel-genlib vantorel-timeit
-bench_tools "$build/bench/vantorel-genlib" "$build/bench/vantorel-timeit" "$a/bench/vantorel-search" \
-    "$b/bench/vantorel-search" "$a/bench/vantorel-windowbench" "$b/bench/vantorel-windowbench"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bench_records_open ab
+libraries=("${@:-mixed}")
+export RUNS=${RUNS:-21} BUILD=${BUILD:-$b}
+bench_start ab vantorel-genlib vantorel-timeit
 bench_commit="$(bench_commit_of "$a")->$(bench_commit_of "$b")"
-note="A: $a; B: $b; $RUNS rounds after ${WARMUP:-3} warm-up; $(nproc) processors"
+bench_note="A: $a; B: $b; $RUNS rounds after ${WARMUP:-3} warm-up; $(nproc) processors"
 
-# row LIBRARY CASE A_MS B_MS RATIO Q1 Q3 CPU_RATIO A_RSS B_RSS: one CSV row and its records.
-row() {
+row() { # LIBRARY CASE A_MS B_MS RATIO Q1 Q3 CPU_RATIO A_RSS B_RSS
     printf '%s,%s,%.2f,%.2f,%.3f,%.3f,%.3f,%s,%s,%s,%s\n' "$@" "$RUNS"
-    bench_record "$1/$2" wall_b_over_a "$5" ratio "$note; quartiles $6-$7"
-    [[ $8 == - ]] || bench_record "$1/$2" cpu_b_over_a "$8" ratio "$note"
-    bench_record "$1/$2" a_ms "$3" ms "$note"
-    bench_record "$1/$2" b_ms "$4" ms "$note"
+    bench_record "$1/$2" wall_b_over_a "$5" ratio "$bench_note; quartiles $6-$7"
+    [[ $8 == - ]] || bench_record "$1/$2" cpu_b_over_a "$8" ratio
+    bench_record "$1/$2" a_ms "$3" ms
+    bench_record "$1/$2" b_ms "$4" ms
 }
 
-# enter_times BUILD LIBRARY DIR: "case ms" for each window case, from one
-# run of the build's window benchmark. Its cases are BM_EnterToList/LIBRARY/
-# CASE or, in a benchmark that reads no table, named by their result counts
-# (BM_EnterToListOf/3_results; BM_EnterToList for the common keyword), which
-# are matched to the table's.
+# enter_times BUILD LIBRARY: "case ms" for each window case, from one run of
+# the build's window benchmark. A benchmark that reads no table names its
+# cases by their counts (BM_EnterToListOf/3_results; BM_EnterToList for the
+# common keyword), matched here to the table's.
 enter_times() {
-    VANTOREL_BENCH_MIX=$2 VANTOREL_BENCH_LIBRARY=$3 "$1/bench/vantorel-windowbench" \
+    VANTOREL_BENCH_MIX=$2 VANTOREL_BENCH_LIBRARY=$work/$2 "$1/bench/vantorel-windowbench" \
         --benchmark_filter='EnterToList' --benchmark_format=csv 2>"$work/bench.err" >"$work/bench.csv" ||
         bench_fail "$1: $(grep -v '^[-0-9A-Z* ]' "$work/bench.err")"
     awk -F, -v lib="$2" -v cases="$work/window-cases" '
@@ -73,15 +54,14 @@ enter_times() {
 
 echo "library,case,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,rounds"
 for library in "${libraries[@]}"; do
-    lib=$work/$library
-    bench_make_library "$library" "$lib"
+    bench_make_library "$library" "$work/$library"
     cases_lines=$(bench_cases "$library" search)
     mapfile -t cases <<<"$cases_lines"
     for case in "${cases[@]}"; do
         IFS=$'\t' read -r name count first second <<<"$case"
         bench_expect=("count $count" "count $count")
-        figures_lines=$(bench_rounds "$a/bench/vantorel-search $lib $first $second" \
-            "$b/bench/vantorel-search $lib $first $second")
+        figures_lines=$(bench_rounds "$a/bench/vantorel-search $work/$library $first $second" \
+            "$b/bench/vantorel-search $work/$library $first $second")
         mapfile -t figures <<<"$figures_lines"
         read -r a_wall _ a_rss _ <<<"${figures[0]}"
         read -r b_wall _ b_rss ratio q1 q3 cpu_ratio _ <<<"${figures[1]}"
@@ -94,7 +74,7 @@ for library in "${libraries[@]}"; do
     rm -f "$work"/enter.*
     for ((round = 0; round < RUNS && $(wc -l <"$work/window-cases") > 0; ++round)); do
         for side in $( ((round % 2)) && echo "b a" || echo "a b"); do
-            enter_times "${!side}" "$library" "$lib" | while read -r name ms; do
+            enter_times "${!side}" "$library" | while read -r name ms; do
                 echo "$ms" >>"$work/enter.$side.$name"
             done
         done

@@ -1,6 +1,6 @@
-// In-process benchmarks of the UTF-8 data file rule (codepage/utf8file.h):
-// what deciding costs on a code page 936 library file, on ASCII and on UTF-8,
-// and what converting a UTF-8 file costs. Built into vantorel-benchmarks.
+// Built into vantorel-benchmarks: the UTF-8 data file rule
+// (codepage/utf8file.h), what deciding costs on a code page 936 library
+// file, on ASCII and on UTF-8, and what converting a UTF-8 file costs.
 
 #include "librarygen.h"
 
@@ -9,12 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <string>
+#include <sstream>
 
 namespace {
 
@@ -23,15 +21,15 @@ using namespace vantorel;
 /// A library file of 20000 records from the generator, in code page 936.
 const std::string& libraryFile() {
     static const std::string bytes = [] {
-        std::string pattern =
+        std::string dir =
             (std::filesystem::temp_directory_path() / "vantorel-utf8bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
+        if (!::mkdtemp(dir.data()))
             std::abort();
-        bench::WriteLibrary(pattern + "/", {.seed = 7, .records = 20000, .members = 0});
-        std::ifstream file(pattern + "/vtwzk.txt", std::ios::binary);
-        std::string read((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        std::filesystem::remove_all(pattern);
-        return read;
+        bench::WriteLibrary(dir + "/", {.seed = 7, .records = 20000, .members = 0});
+        std::ostringstream read;
+        read << std::ifstream(dir + "/vtwzk.txt", std::ios::binary).rdbuf();
+        std::filesystem::remove_all(dir);
+        return read.str();
     }();
     return bytes;
 }
@@ -53,7 +51,12 @@ const std::string& asciiFile() {
     return bytes;
 }
 
-/// Times isUtf8File on `bytes`; `wholeScan` when it reads them to their end.
+void countBytes(benchmark::State& bench, const std::string& bytes) {
+    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+
+/// Times isUtf8File on `bytes`; counts them when it reads them to their end.
 void ruleCase(benchmark::State& bench, const std::string& bytes, bool expected, bool wholeScan) {
     for (auto _ : bench) {
         const bool utf8 = cp936::isUtf8File(bytes);
@@ -62,8 +65,7 @@ void ruleCase(benchmark::State& bench, const std::string& bytes, bool expected, 
             bench.SkipWithError("the rule decided otherwise");
     }
     if (wholeScan)
-        bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
-                                static_cast<std::int64_t>(bytes.size()));
+        countBytes(bench, bytes);
 }
 
 void BM_Utf8RuleCodePage936File(benchmark::State& bench) {
@@ -85,8 +87,7 @@ void BM_AsciiByteByByte(benchmark::State& bench) {
             ++at;
         benchmark::DoNotOptimize(at);
     }
-    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
-                            static_cast<std::int64_t>(bytes.size()));
+    countBytes(bench, bytes);
 }
 
 /// Deciding on and converting a UTF-8 library file, in a copy of its bytes.
@@ -94,11 +95,9 @@ void BM_DecodeUtf8File(benchmark::State& bench) {
     std::string copy;
     for (auto _ : bench) {
         copy = libraryFileUtf8();
-        const std::size_t size = cp936::decodeUtf8File(copy.data(), copy.size());
-        benchmark::DoNotOptimize(size);
+        benchmark::DoNotOptimize(cp936::decodeUtf8File(copy.data(), copy.size()));
     }
-    bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
-                            static_cast<std::int64_t>(libraryFileUtf8().size()));
+    countBytes(bench, libraryFileUtf8());
 }
 
 BENCHMARK(BM_Utf8RuleCodePage936File)->Unit(benchmark::kNanosecond);

@@ -1,12 +1,11 @@
-// Enter-to-list in the window for each case of bench/cases.txt that names
-// "window" on the library of VANTOREL_BENCH_MIX, next to the core search
-// beside a window and the least work any search must do (FloorWork, in
-// memory already used once), and Page Down through the rows of the case
-// named "common", on the offscreen platform: building and drawing the rows
-// that fit the window should add little to the search itself.
+// vantorel-windowbench: the window on the offscreen platform, in process.
+// For each case of bench/cases.txt that names "window" on the library of
+// VANTOREL_BENCH_MIX, Enter pressed until the rows that fit are drawn; with
+// the case named "common", the search alone beside a window, the rows alone,
+// Page Down, a walk to the list's end and its memory: building and drawing
+// the rows that fit should add little to the search itself.
 
-#include "floorwork.h"
-#include "inprocess.h"
+#include "benchcases.h"
 
 #include "codepage/cp936.h"
 #include "linkdata/search.h"
@@ -17,63 +16,36 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
-#include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <malloc.h>
-#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 
 namespace {
 
 using namespace vantorel;
+using bench::BenchCase;
 using platform::clientAreaOf;
 using platform::widgetOf;
-
-std::unique_ptr<bench::BenchLibrary> gLibrary;
-std::string gCommon; ///< the keyword of the library's case "common"
 
 /// A window on its own state, shown and drawn once.
 struct ShownWindow {
     LinkState state;
-    TForm1 form{state, gLibrary->dir()};
+    TForm1 form{state, bench::benchLibrary().dir};
 
     ShownWindow() {
         form.show();
         QCoreApplication::processEvents();
     }
+    QWidget* focus() { return widgetOf(form).focusWidget(); }
 };
 
-void BM_CoreSearchBesideWindow(benchmark::State& bench) {
-    // The common keyword's search on the state of a window that is up, as
-    // the window's own search runs, but with no key, no list and no drawing.
-    ShownWindow window;
-    for (auto _ : bench) {
-        SearchLibrary(window.state, gCommon, {});
-        benchmark::DoNotOptimize(window.state.ListCount);
-    }
-    bench.counters["matches"] = window.state.ListCount;
-}
-
-void enterToList(benchmark::State& bench, const bench::BenchCase& row) {
-    ShownWindow window;
-    window.form.Edit1->setText(row.first); // the box's text is one keyword
-    for (auto _ : bench) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(&widgetOf(*window.form.Edit1), &enter);
-        QCoreApplication::processEvents(); // lay out and draw the new rows
-        benchmark::DoNotOptimize(window.state.ListCount);
-    }
-    bench::checkSelected(bench, row, window.state.ListCount);
-}
-
-/// Sends a key to the control of `window` that has the focus, as the
-/// keyboard would.
-void press(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
-    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(window.focusWidget(), &event);
+/// Sends a key to `target`, as the keyboard would, and lets the window draw.
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers,
+                    key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    QCoreApplication::sendEvent(target, &event);
+    QCoreApplication::processEvents();
 }
 
 /// Resident memory of this process in KiB.
@@ -87,35 +59,74 @@ double residentKiB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024;
 }
 
-/// Searches for the common keyword and puts the focus on the first row.
-void toFirstRow(ShownWindow& window) {
-    window.form.Edit1->setText(gCommon);
+/// Searches for the case's keyword and puts the focus on the first row.
+void toFirstRow(ShownWindow& window, const BenchCase& row) {
+    window.form.Edit1->setText(row.first);
     window.form.Edit1->setFocus();
-    press(widgetOf(window.form), Qt::Key_Return);
-    QCoreApplication::processEvents();
-    press(widgetOf(window.form), Qt::Key_Down);
-    QCoreApplication::processEvents();
+    press(window.focus(), Qt::Key_Return);
+    press(window.focus(), Qt::Key_Down);
 }
 
-void BM_PageDown(benchmark::State& bench) {
-    // One Page Down in the rows of the common keyword's results, until the
-    // new page is drawn; from the last row the walk starts again at the first.
+/// Page Down from the focused row until the focus stays; gives the pages.
+int pageToTheEnd(ShownWindow& window) {
+    int pages = 0;
+    for (QWidget* last = nullptr; window.focus() != last; ++pages) {
+        last = window.focus();
+        press(window.focus(), Qt::Key_PageDown);
+    }
+    return pages;
+}
+
+void enterToList(benchmark::State& bench, const BenchCase& row) {
     ShownWindow window;
-    toFirstRow(window);
+    window.form.Edit1->setText(row.first); // the box's text is one keyword
+    for (auto _ : bench) {
+        press(&widgetOf(*window.form.Edit1), Qt::Key_Return);
+        benchmark::DoNotOptimize(window.state.ListCount);
+    }
+    bench::checkSelected(bench, row, window.state.ListCount);
+}
+
+void coreSearchBesideWindow(benchmark::State& bench, const BenchCase& row) {
+    // The search on the state of a window that is up, as the window's own
+    // search runs, but with no key, no list and no drawing.
+    ShownWindow window;
+    for (auto _ : bench) {
+        SearchLibrary(window.state, row.first, {});
+        benchmark::DoNotOptimize(window.state.ListCount);
+    }
+    bench::checkSelected(bench, row, window.state.ListCount);
+}
+
+void listBuildAndDraw(benchmark::State& bench, const BenchCase& row) {
+    // The view's share of Enter to rows: the rows of the same results
+    // cleared, built and drawn again, without the search.
+    ShownWindow window;
+    SearchLibrary(window.state, row.first, {});
+    for (auto _ : bench) {
+        window.form.ClearList();
+        window.form.ShowList(window.state.ResultTable);
+        QCoreApplication::processEvents();
+    }
+}
+
+void pageDown(benchmark::State& bench, const BenchCase& row) {
+    // One Page Down in the rows of the results, until the new page is
+    // drawn; from the last row the walk starts again at the first.
+    ShownWindow window;
+    toFirstRow(window, row);
     QWidget* last = nullptr;
     int pages = 0;
     for (auto _ : bench) {
-        press(widgetOf(window.form), Qt::Key_PageDown);
-        QCoreApplication::processEvents();
+        press(window.focus(), Qt::Key_PageDown);
         ++pages;
-        if (widgetOf(window.form).focusWidget() == last) {
+        if (window.focus() == last) {
             bench.PauseTiming();
-            press(widgetOf(window.form), Qt::Key_Home, Qt::ControlModifier);
-            QCoreApplication::processEvents();
+            press(window.focus(), Qt::Key_Home, Qt::ControlModifier);
             last = nullptr;
             bench.ResumeTiming();
         } else {
-            last = widgetOf(window.form).focusWidget();
+            last = window.focus();
         }
     }
     bench.counters["matches"] = window.state.ListCount;
@@ -123,21 +134,16 @@ void BM_PageDown(benchmark::State& bench) {
     bench.counters["pages"] = pages;
 }
 
-void BM_WalkToTheEnd(benchmark::State& bench) {
-    // Page Down from the first row of the common keyword's results to the
-    // last, each page drawn; memory before and after.
+void walkToTheEnd(benchmark::State& bench, const BenchCase& row) {
+    // Page Down from the first row of the results to the last, each page
+    // drawn; memory before and after.
     for (auto _ : bench) {
         bench.PauseTiming();
         ShownWindow window;
-        toFirstRow(window);
+        toFirstRow(window, row);
         const double tenRows = residentKiB();
-        int pages = 0;
         bench.ResumeTiming();
-        for (QWidget* last = nullptr; widgetOf(window.form).focusWidget() != last; ++pages) {
-            last = widgetOf(window.form).focusWidget();
-            press(widgetOf(window.form), Qt::Key_PageDown);
-            QCoreApplication::processEvents();
-        }
+        const int pages = pageToTheEnd(window);
         bench.PauseTiming();
         bench.counters["pages"] = pages;
         bench.counters["rss_ten_rows_KiB"] = tenRows;
@@ -145,13 +151,8 @@ void BM_WalkToTheEnd(benchmark::State& bench) {
         bench.counters["labels"] =
             double(clientAreaOf(window.form).findChildren<platform::LabelWidget*>().size());
         // A second walk draws nothing new: what it adds is the rows' own.
-        press(widgetOf(window.form), Qt::Key_Home, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-        for (QWidget* last = nullptr; widgetOf(window.form).focusWidget() != last;) {
-            last = widgetOf(window.form).focusWidget();
-            press(widgetOf(window.form), Qt::Key_PageDown);
-            QCoreApplication::processEvents();
-        }
+        press(window.focus(), Qt::Key_Home, Qt::ControlModifier);
+        pageToTheEnd(window);
         bench.counters["rss_after_a_second_walk_KiB"] = residentKiB();
         // What of that is free heap that the C library keeps, not live data.
         ::malloc_trim(0);
@@ -160,7 +161,7 @@ void BM_WalkToTheEnd(benchmark::State& bench) {
     }
 }
 
-void BM_TextsDrawnAlone(benchmark::State& bench) {
+void textsDrawnAlone(benchmark::State& bench, const BenchCase& row) {
     // The floor under the walk's memory: every title and address of the same
     // results drawn once in the rows' font into an image the window's size,
     // with no label at all. What that adds is Qt's glyph cache and the font's
@@ -170,12 +171,12 @@ void BM_TextsDrawnAlone(benchmark::State& bench) {
     for (auto _ : bench) {
         bench.PauseTiming();
         ShownWindow window;
-        toFirstRow(window);
-        const auto* row = clientAreaOf(window.form).findChild<platform::LabelWidget*>();
+        toFirstRow(window, row);
+        const auto* label = clientAreaOf(window.form).findChild<platform::LabelWidget*>();
         QImage page(widgetOf(window.form).size(), QImage::Format_RGB32);
         page.fill(Qt::white); // counted before, as the window's own pixels are
         QPainter painter(&page);
-        painter.setFont(row->font());
+        painter.setFont(label->font());
         const double tenRows = residentKiB();
         const LinkTable& results = window.state.ResultTable;
         bench.ResumeTiming();
@@ -194,40 +195,13 @@ void BM_TextsDrawnAlone(benchmark::State& bench) {
     }
 }
 
-void BM_ListBuildAndDraw(benchmark::State& bench) {
-    // The view's share of Enter-to-list: ten rows of the same results
-    // cleared, built and drawn again, without the search.
-    ShownWindow window;
-    SearchLibrary(window.state, gCommon, {});
-    for (auto _ : bench) {
-        window.form.ClearList();
-        window.form.ShowList(window.state.ResultTable);
-        QCoreApplication::processEvents();
-    }
+benchmark::internal::Benchmark* add(const std::string& name,
+                                    void (*run)(benchmark::State&, const BenchCase&),
+                                    const BenchCase& row, benchmark::TimeUnit unit) {
+    return benchmark::RegisterBenchmark(name.c_str(),
+                                        [run, row](benchmark::State& bench) { run(bench, row); })
+        ->Unit(unit);
 }
-
-void timeFloor(benchmark::State& bench, bench::FloorWork::Split split) {
-    bench::FloorWork work(split);
-    for (auto _ : bench)
-        if (work.run(gLibrary->dir()) <= 0)
-            bench.SkipWithError("the floor read no records");
-}
-
-void BM_FloorInProcess(benchmark::State& bench) {
-    timeFloor(bench, bench::FloorWork::Split::Memchr);
-}
-
-void BM_FloorMarksInProcess(benchmark::State& bench) {
-    timeFloor(bench, bench::FloorWork::Split::Marks);
-}
-
-BENCHMARK(BM_CoreSearchBesideWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListBuildAndDraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WalkToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_TextsDrawnAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FloorInProcess)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorMarksInProcess)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -235,29 +209,16 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    try {
-        gLibrary = std::make_unique<vantorel::bench::BenchLibrary>();
-        for (const auto& row : vantorel::bench::casesOf(gLibrary->name(), "window")) {
-            if (!row.second.empty())
-                throw std::runtime_error(row.id() + ": the window searches one keyword");
-            if (row.name == "common")
-                gCommon = row.first;
-            benchmark::RegisterBenchmark(
-                ("BM_EnterToList/" + row.id()).c_str(),
-                [row](benchmark::State& bench) { enterToList(bench, row); })
-                ->Unit(benchmark::kMillisecond);
+    return bench::benchmarkMain(argc, argv, "window", [](const BenchCase& row) {
+        if (!row.second.empty())
+            throw std::runtime_error(row.id() + ": the window searches one keyword");
+        if (row.name == "common") {
+            add("BM_CoreSearchBesideWindow", coreSearchBesideWindow, row, benchmark::kMillisecond);
+            add("BM_ListBuildAndDraw", listBuildAndDraw, row, benchmark::kMicrosecond);
+            add("BM_PageDown", pageDown, row, benchmark::kMillisecond);
+            add("BM_WalkToTheEnd", walkToTheEnd, row, benchmark::kMillisecond)->Iterations(1);
+            add("BM_TextsDrawnAlone", textsDrawnAlone, row, benchmark::kMillisecond)->Iterations(1);
         }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "vantorel-windowbench: %s\n", error.what());
-        return 1;
-    }
-    if (gCommon.empty()) {
-        std::fprintf(stderr,
-                     "vantorel-windowbench: bench/cases.txt has no window case \"common\" on %s\n",
-                     gLibrary->name().c_str());
-        return 1;
-    }
-    const int status = vantorel::bench::runBenchmarks(argc, argv);
-    gLibrary.reset();
-    return status;
+        add("BM_EnterToList/" + row.id(), enterToList, row, benchmark::kMillisecond);
+    });
 }
