@@ -27,9 +27,8 @@ bench_fail() {
     exit 1
 }
 
-# bench_args MIN MAX "$@": answers --help with the calling script's header
-# (its second line to the first that is no comment); fails on any other
-# option, or fewer than MIN or more than MAX arguments.
+# bench_args MIN MAX "$@": answers --help with the calling script's header;
+# fails on any other option, or fewer than MIN or more than MAX arguments.
 bench_args() {
     local min=$1 max=$2 help='NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }'
     shift 2
@@ -37,9 +36,8 @@ bench_args() {
     [[ ${1-} != -* && $# -ge $min && $# -le $max ]] || { awk "$help" "$0" >&2 && exit 2; }
 }
 
-# bench_start SUITE TARGET...: sets `build` to $BUILD, or configures
-# build-bench/ and builds the targets there; makes the scratch folder `work`,
-# removed at exit; opens the suite's records (bench_record).
+# bench_start SUITE TARGET...: sets `build` (BUILD, or build-bench/ with the
+# targets built), the scratch folder `work` and the suite's records.
 bench_start() {
     bench_suite=$1
     shift
@@ -62,9 +60,8 @@ bench_start() {
         echo "commit,date,machine,suite,case,figure,value,unit,note" >"$bench_records"
 }
 
-# bench_commit_of BUILD: the commit of the source tree a build folder was
-# made from, "+" when that tree has changes; "unknown" for a tree that is
-# no checkout of its own (an exported archive, say).
+# bench_commit_of BUILD: the commit of the tree BUILD was made from ("+" for
+# changes); "unknown" for a tree that is no checkout of its own (an archive).
 bench_commit_of() {
     local source
     source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null)
@@ -75,8 +72,7 @@ bench_commit_of() {
         --untracked-files=no) ]] || echo +)"
 }
 
-# bench_record CASE FIGURE VALUE UNIT [NOTE]: appends one record; the note
-# defaults to $bench_note.
+# bench_record CASE FIGURE VALUE UNIT [NOTE]: one record; NOTE: $bench_note.
 bench_record() {
     local note=${5-${bench_note-}}
     echo "$bench_commit,$bench_date,$bench_machine,$bench_suite,$1,$2,$3,$4,\"${note//\"/\"\"}\"" \
@@ -86,26 +82,25 @@ bench_record() {
 # bench_library: the library MIX and SEED name, as bench/cases.txt names it.
 bench_library() { echo "${MIX:-mixed}$([[ ${SEED:-1} == 1 ]] || echo ":$SEED")"; }
 
-# bench_cases LIBRARY PROGRAM: the cases of bench/cases.txt on LIBRARY that
-# PROGRAM runs, one a line: name, count, first keyword, second keyword (or
-# nothing), separated by tabs, the keywords' \xHH escapes kept (bench_rounds
-# decodes them). Fails when there are none.
+# bench_cases LIBRARY PROGRAM: the cases on LIBRARY that PROGRAM runs, one a
+# line: name, count, keyword, second keyword or nothing, separated by tabs,
+# \xHH escapes kept (bench_rounds decodes them). Fails when there are none.
 bench_cases() {
     awk -v l="$1" -v p="$2" -v OFS='\t' '!/^#/ && NF >= 5 && $2 == l && index("," $4 ",", "," p ",") {
         print $1, $3, $5, $6; n++ } END { exit !n }' "$bench_root/bench/cases.txt" ||
         bench_fail "bench/cases.txt has no $2 case on the library $1"
 }
 
-# bench_make_library LIBRARY DIR: writes the library into DIR and sets
-# `files` to the files a search of it reads, `records` to its records.
+# bench_make_library LIBRARY DIR: writes it; sets `files` (what a search of
+# it reads) and `records`.
 bench_make_library() {
     mkdir -p "$2"
     records=$("$build/bench/vantorel-genlib" "$2" "$1" | awk '$1 == "records" { print $2 }')
     files=("$2/vtwzk.txt" "$2/vtml.txt" "$2"/links*.txt)
 }
 
-# bench_median / bench_quartile Q: of the numbers on standard input, one a
-# line. bench_stats DIGITS: "median (q1-q3)" of them.
+# Of the numbers on standard input, one a line: the median, the quartile Q,
+# and "median (q1-q3)" with DIGITS decimals.
 bench_median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 bench_quartile() { sort -g | awk -v q="$1" '{ v[NR] = $1 } END { print v[int(q * (NR - 1)) + 1] }'; }
 bench_stats() {

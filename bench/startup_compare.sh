@@ -34,16 +34,18 @@ cover_pid=$!
 cover=$(xs_wait_window '^cover$' 10) || bench_fail "no covering window"
 sleep 1
 
-time_bare() { "$maptime" --map "$bare" >>"$work/bare"; }
-time_text() { "$maptime" --map "$bare" --text >>"$work/text"; }
-time_cold() { "$maptime" --map "$work/cold/vantorel" >>"$work/cold"; }
+times=$work/times
+mkdir "$times"
+time_bare() { "$maptime" --map "$bare" >>"$times/bare"; }
+time_text() { "$maptime" --map "$bare" --text >>"$times/text"; }
+time_cold() { "$maptime" --map "$work/cold/vantorel" >>"$times/cold"; }
 time_summon() {
     _xs_x xdotool windowactivate --sync "$cover" >/dev/null 2>&1 || true
     xs_wait_until 5 eval '[[ $(active_window) == "$cover" ]]' || bench_fail "the cover is not active"
     local figures
     figures=$("$maptime" --active "$window" "$work/running/vantorel")
     [[ ${figures##* } == 0 ]] || bench_fail "a second start ended with status ${figures##* }"
-    echo "$figures" >>"$work/summon"
+    echo "$figures" >>"$times/summon"
 }
 order=(time_bare time_text time_cold time_summon)
 for ((round = 0; round < rounds; ++round)); do
@@ -54,7 +56,7 @@ for ((round = 0; round < rounds; ++round)); do
     done
 done
 kill "$cover_pid" 2>/dev/null || true
-if awk '$1 < 0 { bad = 1 } END { exit !bad }' "$work/bare" "$work/text" "$work/cold" "$work/summon"; then
+if awk '$1 < 0 { bad = 1 } END { exit !bad }' "$times"/*; then
     bench_fail "a window was not seen within 10 s"
 fi
 
@@ -62,13 +64,13 @@ bench_note="Xvfb and openbox, sample data; $rounds rounds; $(nproc) processors, 
 # times CASE FILE COLUMN FIGURE: the median (quartiles) of a column of
 # times, a figure not seen (-1) left out; recorded as FIGURE of CASE.
 times() {
-    awk -v c="$3" '$c >= 0 { print $c }' "$work/$2" | bench_stats 1
-    bench_record "$1" "$4" "$(awk -v c="$3" '$c >= 0 { print $c }' "$work/$2" | bench_median)" ms
+    awk -v c="$3" '$c >= 0 { print $c }' "$times/$2" | bench_stats 1
+    bench_record "$1" "$4" "$(awk -v c="$3" '$c >= 0 { print $c }' "$times/$2" | bench_median)" ms
 }
 # ratios CASE BASE FILE FIGURE: each round's time in FILE over BASE's map
 # time of the same round, rounds where either was not seen left out.
 ratios() {
-    paste "$work/$2" "$work/$3" | awk '$1 > 0 && $3 > 0 { print $3 / $1 }' >"$work/ratio"
+    paste "$times/$2" "$times/$3" | awk '$1 > 0 && $3 > 0 { print $3 / $1 }' >"$work/ratio"
     bench_stats 2 <"$work/ratio"
     bench_record "$1" "$4" "$(bench_median <"$work/ratio" | awk '{ printf "%.2f", $1 }')" ratio
 }

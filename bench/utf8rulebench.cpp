@@ -1,6 +1,6 @@
 // Built into vantorel-benchmarks: the UTF-8 data file rule
-// (codepage/utf8file.h), what deciding costs on a code page 936 library
-// file, on ASCII and on UTF-8, and what converting a UTF-8 file costs.
+// (codepage/utf8file.h), what deciding costs on files it reads to their end,
+// ASCII and UTF-8, and what converting a UTF-8 file costs.
 
 #include "librarygen.h"
 
@@ -56,38 +56,22 @@ void countBytes(benchmark::State& bench, const std::string& bytes) {
                             static_cast<std::int64_t>(bytes.size()));
 }
 
-/// Times isUtf8File on `bytes`; counts them when it reads them to their end.
-void ruleCase(benchmark::State& bench, const std::string& bytes, bool expected, bool wholeScan) {
+/// Times isUtf8File on `bytes`.
+void ruleCase(benchmark::State& bench, const std::string& bytes, bool expected) {
     for (auto _ : bench) {
         const bool utf8 = cp936::isUtf8File(bytes);
         benchmark::DoNotOptimize(utf8);
         if (utf8 != expected)
             bench.SkipWithError("the rule decided otherwise");
     }
-    if (wholeScan)
-        countBytes(bench, bytes);
+    countBytes(bench, bytes);
 }
 
-void BM_Utf8RuleCodePage936File(benchmark::State& bench) {
-    ruleCase(bench, libraryFile(), false, false);
-}
 void BM_Utf8RuleAscii(benchmark::State& bench) {
-    ruleCase(bench, asciiFile(), false, true);
+    ruleCase(bench, asciiFile(), false);
 }
 void BM_Utf8RuleUtf8File(benchmark::State& bench) {
-    ruleCase(bench, libraryFileUtf8(), true, true);
-}
-
-/// The yardstick for BM_Utf8RuleAscii: the same bytes tested one by one.
-void BM_AsciiByteByByte(benchmark::State& bench) {
-    const std::string& bytes = asciiFile();
-    for (auto _ : bench) {
-        std::size_t at = 0;
-        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
-            ++at;
-        benchmark::DoNotOptimize(at);
-    }
-    countBytes(bench, bytes);
+    ruleCase(bench, libraryFileUtf8(), true);
 }
 
 /// Deciding on and converting a UTF-8 library file, in a copy of its bytes.
@@ -100,9 +84,7 @@ void BM_DecodeUtf8File(benchmark::State& bench) {
     countBytes(bench, libraryFileUtf8());
 }
 
-BENCHMARK(BM_Utf8RuleCodePage936File)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_Utf8RuleAscii)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AsciiByteByByte)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Utf8RuleUtf8File)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeUtf8File)->Unit(benchmark::kMillisecond);
 

@@ -1,23 +1,19 @@
 // vantorel-windowbench: the window on the offscreen platform, in process.
 // For each case of bench/cases.txt that names "window" on the library of
 // VANTOREL_BENCH_MIX, Enter pressed until the rows that fit are drawn; with
-// the case named "common", the search alone beside a window, the rows alone,
-// Page Down, a walk to the list's end and its memory: building and drawing
-// the rows that fit should add little to the search itself.
+// the case named "common", the rows alone, Page Down, and a walk to the
+// list's end with its memory: building and drawing the rows that fit should
+// add little to the search itself (vantorel-benchmarks times it alone).
 
 #include "benchcases.h"
 
-#include "codepage/cp936.h"
 #include "linkdata/search.h"
 #include "mainwindow/unit1.h"
 #include "platform/linux/widgetof.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QKeyEvent>
-#include <QPainter>
-#include <cstdio>
-#include <malloc.h>
+#include <fstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -51,11 +47,7 @@ void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 /// Resident memory of this process in KiB.
 double residentKiB() {
     long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
+    std::ifstream("/proc/self/statm") >> pages >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024;
 }
 
@@ -67,32 +59,11 @@ void toFirstRow(ShownWindow& window, const BenchCase& row) {
     press(window.focus(), Qt::Key_Down);
 }
 
-/// Page Down from the focused row until the focus stays; gives the pages.
-int pageToTheEnd(ShownWindow& window) {
-    int pages = 0;
-    for (QWidget* last = nullptr; window.focus() != last; ++pages) {
-        last = window.focus();
-        press(window.focus(), Qt::Key_PageDown);
-    }
-    return pages;
-}
-
 void enterToList(benchmark::State& bench, const BenchCase& row) {
     ShownWindow window;
     window.form.Edit1->setText(row.first); // the box's text is one keyword
     for (auto _ : bench) {
         press(&widgetOf(*window.form.Edit1), Qt::Key_Return);
-        benchmark::DoNotOptimize(window.state.ListCount);
-    }
-    bench::checkSelected(bench, row, window.state.ListCount);
-}
-
-void coreSearchBesideWindow(benchmark::State& bench, const BenchCase& row) {
-    // The search on the state of a window that is up, as the window's own
-    // search runs, but with no key, no list and no drawing.
-    ShownWindow window;
-    for (auto _ : bench) {
-        SearchLibrary(window.state, row.first, {});
         benchmark::DoNotOptimize(window.state.ListCount);
     }
     bench::checkSelected(bench, row, window.state.ListCount);
@@ -143,54 +114,17 @@ void walkToTheEnd(benchmark::State& bench, const BenchCase& row) {
         toFirstRow(window, row);
         const double tenRows = residentKiB();
         bench.ResumeTiming();
-        const int pages = pageToTheEnd(window);
+        int pages = 0;
+        for (QWidget* last = nullptr; window.focus() != last; ++pages) {
+            last = window.focus();
+            press(window.focus(), Qt::Key_PageDown);
+        }
         bench.PauseTiming();
         bench.counters["pages"] = pages;
         bench.counters["rss_ten_rows_KiB"] = tenRows;
         bench.counters["rss_at_the_end_KiB"] = residentKiB();
         bench.counters["labels"] =
             double(clientAreaOf(window.form).findChildren<platform::LabelWidget*>().size());
-        // A second walk draws nothing new: what it adds is the rows' own.
-        press(window.focus(), Qt::Key_Home, Qt::ControlModifier);
-        pageToTheEnd(window);
-        bench.counters["rss_after_a_second_walk_KiB"] = residentKiB();
-        // What of that is free heap that the C library keeps, not live data.
-        ::malloc_trim(0);
-        bench.counters["rss_after_malloc_trim_KiB"] = residentKiB();
-        bench.ResumeTiming();
-    }
-}
-
-void textsDrawnAlone(benchmark::State& bench, const BenchCase& row) {
-    // The floor under the walk's memory: every title and address of the same
-    // results drawn once in the rows' font into an image the window's size,
-    // with no label at all. What that adds is Qt's glyph cache and the font's
-    // data, which any view that shows these texts pays. Run it in a process
-    // of its own (--benchmark_filter), as the walk, so that neither finds the
-    // other's glyphs cached.
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        ShownWindow window;
-        toFirstRow(window, row);
-        const auto* label = clientAreaOf(window.form).findChild<platform::LabelWidget*>();
-        QImage page(widgetOf(window.form).size(), QImage::Format_RGB32);
-        page.fill(Qt::white); // counted before, as the window's own pixels are
-        QPainter painter(&page);
-        painter.setFont(label->font());
-        const double tenRows = residentKiB();
-        const LinkTable& results = window.state.ResultTable;
-        bench.ResumeTiming();
-        for (int record = 0; record < window.state.ListCount; ++record) {
-            for (std::string_view text : {std::string_view(results[record].Title),
-                                          std::string_view(results[record].Address)})
-                painter.drawText(QPoint(8, 40), QString::fromStdString(cp936::toUtf8(text)));
-        }
-        bench.PauseTiming();
-        painter.end();
-        bench.counters["rss_ten_rows_KiB"] = tenRows;
-        bench.counters["rss_after_the_texts_KiB"] = residentKiB();
-        ::malloc_trim(0);
-        bench.counters["rss_after_malloc_trim_KiB"] = residentKiB();
         bench.ResumeTiming();
     }
 }
@@ -213,11 +147,9 @@ int main(int argc, char** argv) {
         if (!row.second.empty())
             throw std::runtime_error(row.id() + ": the window searches one keyword");
         if (row.name == "common") {
-            add("BM_CoreSearchBesideWindow", coreSearchBesideWindow, row, benchmark::kMillisecond);
             add("BM_ListBuildAndDraw", listBuildAndDraw, row, benchmark::kMicrosecond);
             add("BM_PageDown", pageDown, row, benchmark::kMillisecond);
             add("BM_WalkToTheEnd", walkToTheEnd, row, benchmark::kMillisecond)->Iterations(1);
-            add("BM_TextsDrawnAlone", textsDrawnAlone, row, benchmark::kMillisecond)->Iterations(1);
         }
         add("BM_EnterToList/" + row.id(), enterToList, row, benchmark::kMillisecond);
     });
