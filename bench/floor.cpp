@@ -1,12 +1,9 @@
-// vantorel-floor: the least a one-search program must do, to time as a whole
-// process next to vantorel-search and grep, without any rule of the
-// program: read the library file, the catalog and every member file it
-// names whole into one arena (2 MiB pages where the system offers them, as
-// the tables' memory), split them into lines and keep each record as two
-// views, title and address, skipping empty and "-" lines; no keyword is
-// tested and no result written. Prints the number of records kept. Lines
-// end at each LF found by memchr, or with --marks as the program's own
-// LineSplitter finds them (one SIMD pass building a line-end bitmap).
+// vantorel-floor: the least a one-search program must do, timed as a whole
+// process next to vantorel-search: read the library file, the catalog and
+// the member files whole into one arena (2 MiB pages, as the tables'
+// memory), split them into lines (memchr, or with --marks the program's
+// LineSplitter) and keep two views a record, skipping empty and "-" lines.
+// Prints the number of records kept.
 //
 //   vantorel-floor [--marks] DIR
 
