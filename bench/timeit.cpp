@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto wall = std::chrono::steady_clock::now() - start;
+    posix_spawn_file_actions_destroy(&actions);
     if (keep) {
         std::FILE* file = std::fopen(argv[2], "wb");
         if (!file || std::fwrite(output, 1, size, file) != size || std::fclose(file) != 0) {
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    std::free(output);
     const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +
                           usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
     std::printf(
