@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,60 +30,49 @@ struct Bookmark {
     std::string title, address;
 };
 
-/// Python's random.Random(seed) for a seed below 2^32, with its choice()
-/// and sample() of three.
-class PythonRandom {
-public:
-    explicit PythonRandom(std::uint32_t seed) {
-        // init_by_array over the one word of the seed, as CPython seeds.
-        std::uint32_t mt[624];
+/// The state Python's random.Random(seed) starts from, for a seed below
+/// 2^32 (CPython's init_by_array over the seed's one word), as the seed
+/// sequence of a std::mt19937.
+struct PythonSeed {
+    using result_type = std::uint32_t;
+    std::uint32_t seed;
+    void generate(std::uint32_t* mt, std::uint32_t* end) const {
+        const std::uint32_t n = std::uint32_t(end - mt);
         mt[0] = 19650218u;
-        for (std::uint32_t i = 1; i < 624; ++i)
+        for (std::uint32_t i = 1; i < n; ++i)
             mt[i] = 1812433253u * (mt[i - 1] ^ (mt[i - 1] >> 30)) + i;
         std::uint32_t i = 1;
-        for (int k = 0; k < 624; ++k) {
-            mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1664525u)) + seed;
-            if (++i >= 624)
-                mt[0] = mt[623], i = 1;
-        }
-        for (int k = 0; k < 623; ++k) {
-            mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1566083941u)) - i;
-            if (++i >= 624)
-                mt[0] = mt[623], i = 1;
+        for (std::uint32_t k = 0; k < 2 * n - 1; ++k) {
+            const std::uint32_t previous = mt[i - 1] ^ (mt[i - 1] >> 30);
+            mt[i] = k < n ? (mt[i] ^ (previous * 1664525u)) + seed
+                          : (mt[i] ^ (previous * 1566083941u)) - i;
+            if (++i >= n)
+                mt[0] = mt[n - 1], i = 1;
         }
         mt[0] = 0x80000000u;
-        std::copy(std::begin(mt), std::end(mt), mt_);
     }
+};
 
-    /// The next 32 bits of MT19937.
-    std::uint32_t next() {
-        if (index_ == 624) {
-            for (int k = 0; k < 624; ++k) {
-                const std::uint32_t y = (mt_[k] & 0x80000000u) | (mt_[(k + 1) % 624] & 0x7fffffffu);
-                mt_[k] = mt_[(k + 397) % 624] ^ (y >> 1) ^ ((y & 1) ? 0x9908b0dfu : 0);
-            }
-            index_ = 0;
-        }
-        std::uint32_t y = mt_[index_++];
-        y ^= y >> 11;
-        y ^= (y << 7) & 0x9d2c5680u;
-        y ^= (y << 15) & 0xefc60000u;
-        return y ^ (y >> 18);
+/// Python's random.choice and random.sample(items, 3) over a list of fewer
+/// than 22 items, drawing from `engine` as Python draws.
+class PythonDraws {
+public:
+    explicit PythonDraws(std::uint32_t seed) {
+        PythonSeed sequence{seed};
+        engine_.seed(sequence);
     }
-
-    /// A number below n, by rejection over n's bit length (_randbelow).
+    /// A number below n: n's bit length of bits, again while too large.
     std::size_t below(std::size_t n) {
         int bits = 0;
         while ((n >> bits) != 0)
             ++bits;
         for (;;)
-            if (const std::size_t r = next() >> (32 - bits); r < n)
+            if (const std::size_t r = engine_() >> (32 - bits); r < n)
                 return r;
     }
     const std::string& choice(const std::vector<std::string>& items) {
         return items[below(items.size())];
     }
-    /// Three of `items`, as sample(items, 3) takes them from a small list.
     std::vector<std::string> sampleThree(std::vector<std::string> pool) {
         std::vector<std::string> taken;
         for (std::size_t i = 0, n = pool.size(); i < 3; ++i) {
@@ -94,8 +84,7 @@ public:
     }
 
 private:
-    std::uint32_t mt_[624];
-    int index_ = 624;
+    std::mt19937 engine_;
 };
 
 const std::vector<std::string> kWords = {
@@ -109,7 +98,7 @@ const std::vector<Folder> kFolders = {
 /// The bookmarks in the browser's order: every 50th a javascript:
 /// bookmarklet, every 40th the address of an earlier one.
 std::vector<Bookmark> generated(std::size_t count) {
-    PythonRandom random(1);
+    PythonDraws random(1);
     std::vector<Bookmark> items;
     for (std::size_t i = 0; i < count; ++i) {
         std::string title;
@@ -131,29 +120,13 @@ std::vector<Bookmark> generated(std::size_t count) {
     return items;
 }
 
+/// As Python's html.escape.
 std::string escapedHtml(const std::string& text) {
+    static const std::map<char, std::string> kReferences = {
+        {'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&#x27;"}};
     std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#x27;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    for (char c : text)
+        out += kReferences.count(c) ? kReferences.at(c) : std::string(1, c);
     return out;
 }
 
@@ -208,36 +181,37 @@ std::string quoted(const std::string& text) {
     return out + '"';
 }
 
-/// As Python's json.dump writes it with indent=3.
-void writeNode(std::ostream& out, const Node& node, std::size_t depth) {
-    const std::string in(3 * (depth + 1), ' '), close(3 * depth, ' ');
+/// As Python's json.dump(indent=3) writes it, `indent` its own.
+void writeNode(std::ostream& out, const Node& node, const std::string& indent) {
+    const std::string in = indent + "   ";
+    out << "{\n";
+    std::vector<std::pair<const char*, std::string>> fields = {
+        {"date_added", "13300000000000000"},
+        {"id", "0"},
+        {"name", node.name},
+        {"type", "folder"},
+        {"guid", "00000000-0000-4000-8000-000000000000"}};
     if (node.number < 0) {
-        out << "{\n" << in << "\"children\": [";
+        out << in << "\"children\": [";
         for (std::size_t i = 0; i < node.children.size(); ++i) {
-            out << (i ? ",\n" : "\n") << std::string(3 * (depth + 2), ' ');
-            writeNode(out, *node.children[i], depth + 2);
+            out << (i ? ",\n" : "\n") << in << "   ";
+            writeNode(out, *node.children[i], in + "   ");
         }
-        if (!node.children.empty())
-            out << "\n" << in;
-        out << "],\n"
-            << in << "\"date_added\": \"13300000000000000\",\n"
-            << in << "\"id\": \"0\",\n"
-            << in << "\"name\": " << quoted(node.name) << ",\n"
-            << in << "\"type\": \"folder\",\n"
-            << in << "\"guid\": \"00000000-0000-4000-8000-000000000000\"\n"
-            << close << "}";
-        return;
+        out << (node.children.empty() ? "" : "\n" + in) << "],\n";
+    } else {
+        char guid[40];
+        std::snprintf(guid, sizeof guid, "00000000-0000-4000-8000-%012d", node.number);
+        fields = {{"date_added", "13300000000000000"},
+                  {"guid", guid},
+                  {"id", std::to_string(node.number + 10)},
+                  {"name", node.name},
+                  {"type", "url"},
+                  {"url", node.url}};
     }
-    char guid[40];
-    std::snprintf(guid, sizeof guid, "00000000-0000-4000-8000-%012d", node.number);
-    out << "{\n"
-        << in << "\"date_added\": \"13300000000000000\",\n"
-        << in << "\"guid\": \"" << guid << "\",\n"
-        << in << "\"id\": \"" << node.number + 10 << "\",\n"
-        << in << "\"name\": " << quoted(node.name) << ",\n"
-        << in << "\"type\": \"url\",\n"
-        << in << "\"url\": " << quoted(node.url) << "\n"
-        << close << "}";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        out << in << quoted(fields[i].first) << ": " << quoted(fields[i].second)
+            << (i + 1 < fields.size() ? ",\n" : "\n");
+    out << indent << "}";
 }
 
 void writeJson(const std::string& file, const std::vector<Bookmark>& items) {
@@ -258,11 +232,11 @@ void writeJson(const std::string& file, const std::vector<Bookmark>& items) {
     std::ofstream out(file, std::ios::binary);
     out << "{\n   \"checksum\": \"" << std::string(32, '0') << "\",\n   \"roots\": {\n"
         << "      \"bookmark_bar\": ";
-    writeNode(out, bar, 2);
+    writeNode(out, bar, "      ");
     out << ",\n      \"other\": ";
-    writeNode(out, other, 2);
+    writeNode(out, other, "      ");
     out << ",\n      \"synced\": ";
-    writeNode(out, mobile, 2);
+    writeNode(out, mobile, "      ");
     out << "\n   },\n   \"version\": 1\n}";
 }
 
