@@ -5,10 +5,9 @@
 #   WINDOW=1 bench/run.sh micro [FILTER] vantorel-windowbench
 #
 # The cases of vantorel-benchmarks: each micro case of bench/cases.txt on
-# the library (default mixed, seed 1), the UTF-8 rule and the UTF-8 file
-# conversion; or of vantorel-windowbench (the headers of searchbench.cpp,
-# utf8rulebench.cpp and windowbench.cpp say what each times). Each search
-# checks its count. FILTER is a Google Benchmark filter (a regular
+# the library (default mixed, seed 1); or of vantorel-windowbench, each
+# window case's Enter to rows (the headers of searchbench.cpp and
+# windowbench.cpp say what each times). Each search checks its count. FILTER is a Google Benchmark filter (a regular
 # expression of case names). Prints and records each case's median real and
 # processor time over RUNS repetitions (default 5), and its counters.
 source "$(dirname "$0")/lib.sh"

@@ -1,6 +1,6 @@
 // vantorel-benchmarks: the search path (catalog, library, selection) in
 // process, for each case of bench/cases.txt that names "micro" on the
-// library of VANTOREL_BENCH_MIX; with the cases of utf8rulebench.cpp.
+// library of VANTOREL_BENCH_MIX.
 
 #include "benchcases.h"
 
