@@ -9,14 +9,13 @@
 
 #include "support/placesfile.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,24 +129,22 @@ std::string escapedHtml(const std::string& text) {
     return out;
 }
 
-/// Folder by folder in first-seen order, each opened from the top, as
-/// browsers write the file.
+/// Folder by folder in first-seen order (bookmark i is in folder i mod 5),
+/// each opened from the top, as browsers write the file.
 void writeHtml(const std::string& path, const std::vector<Bookmark>& items) {
-    std::vector<std::pair<const Folder*, std::vector<const Bookmark*>>> folders;
-    for (const Bookmark& item : items) {
-        auto it = folders.begin();
-        while (it != folders.end() && it->first != item.folder)
-            ++it;
-        if (it == folders.end())
-            it = folders.insert(it, {item.folder, {}});
-        it->second.push_back(&item);
-    }
+    std::vector<std::vector<const Bookmark*>> linksIn(kFolders.size());
+    for (const Bookmark& item : items)
+        linksIn[std::size_t(item.folder - kFolders.data())].push_back(&item);
     std::ofstream out(path, std::ios::binary);
     out << "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
            "CONTENT=\"text/html; charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n"
            "<H1>Bookmarks</H1>\n<DL><p>\n";
     const auto indent = [](std::size_t depth) { return std::string(4 * depth, ' '); };
-    for (const auto& [folder, links] : folders) {
+    for (std::size_t f = 0; f < kFolders.size(); ++f) {
+        const Folder* folder = &kFolders[f];
+        const std::vector<const Bookmark*>& links = linksIn[f];
+        if (links.empty())
+            continue;
         for (std::size_t depth = 1; depth <= folder->size(); ++depth) {
             out << indent(depth) << "<DT><H3 ADD_DATE=\"1700000000\">"
                 << escapedHtml((*folder)[depth - 1]) << "</H3>\n";
@@ -240,23 +237,17 @@ void writeJson(const std::string& file, const std::vector<Bookmark>& items) {
     out << "\n   },\n   \"version\": 1\n}";
 }
 
+/// SQL with values put in by sqlite3_mprintf (%Q: a quoted text).
+template <typename... Values> std::string sql(const char* format, Values... values) {
+    char* text = sqlite3_mprintf(format, values...);
+    std::string statement = text;
+    sqlite3_free(text);
+    return statement;
+}
+
 /// The folders and bookmarks under the toolbar, the pages once each.
 void writePlaces(const std::string& file, const std::vector<Bookmark>& items) {
     vantorel::test::PlacesFile places(file);
-    sqlite3* db = places.handle();
-    sqlite3_stmt *addPlace = nullptr, *addBookmark = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO moz_places (url, title) VALUES (?, ?)", -1, &addPlace,
-                       nullptr);
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO moz_bookmarks (type, fk, parent, position, title, guid) "
-                       "VALUES (?, ?, ?, ?, ?, ?)",
-                       -1, &addBookmark, nullptr);
-    const auto insert = [db](sqlite3_stmt* statement) {
-        if (sqlite3_step(statement) != SQLITE_DONE)
-            throw std::runtime_error(sqlite3_errmsg(db));
-        sqlite3_reset(statement);
-        return sqlite3_last_insert_rowid(db);
-    };
     std::map<Folder, sqlite3_int64> folders = {{{}, places.kToolbar}};
     std::map<sqlite3_int64, int> positions;
     std::map<std::string, sqlite3_int64> pages;
@@ -264,14 +255,11 @@ void writePlaces(const std::string& file, const std::vector<Bookmark>& items) {
     const auto add = [&](sqlite3_int64 parent, sqlite3_int64 page, const std::string& title,
                          const std::string& guid) {
         const int position = positions[parent]++;
-        sqlite3_bind_int(addBookmark, 1, page ? 1 : 2);
-        page ? sqlite3_bind_int64(addBookmark, 2, page) : sqlite3_bind_null(addBookmark, 2);
-        sqlite3_bind_int64(addBookmark, 3, parent);
-        sqlite3_bind_int(addBookmark, 4, position);
-        sqlite3_bind_text(addBookmark, 5, title.c_str(), -1, SQLITE_TRANSIENT);
-        const std::string named = page ? "b" + std::to_string(position) : guid;
-        sqlite3_bind_text(addBookmark, 6, named.c_str(), -1, SQLITE_TRANSIENT);
-        return insert(addBookmark);
+        places.run(sql("INSERT INTO moz_bookmarks (type, fk, parent, position, title, guid) "
+                       "VALUES (%d, %s, %lld, %d, %Q, %Q)",
+                       page ? 1 : 2, page ? std::to_string(page).c_str() : "NULL", parent, position,
+                       title.c_str(), (page ? "b" + std::to_string(position) : guid).c_str()));
+        return sqlite3_last_insert_rowid(places.handle());
     };
     places.run("BEGIN");
     for (const Bookmark& item : items) {
@@ -282,29 +270,22 @@ void writePlaces(const std::string& file, const std::vector<Bookmark>& items) {
                 folders[path] = add(folders.at(Folder(path.begin(), path.end() - 1)), 0,
                                     path.back(), "f" + std::to_string(folders.size()));
         }
-        auto page = pages.find(item.address);
-        if (page == pages.end()) {
-            sqlite3_bind_text(addPlace, 1, item.address.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(addPlace, 2, item.title.c_str(), -1, SQLITE_TRANSIENT);
-            page = pages.emplace(item.address, insert(addPlace)).first;
+        if (!pages.count(item.address)) {
+            places.run(sql("INSERT INTO moz_places (url, title) VALUES (%Q, %Q)",
+                           item.address.c_str(), item.title.c_str()));
+            pages[item.address] = sqlite3_last_insert_rowid(places.handle());
         }
-        add(folders.at(folder), page->second, item.title, "");
+        add(folders.at(folder), pages.at(item.address), item.title, "");
     }
     places.run("COMMIT");
-    sqlite3_finalize(addPlace);
-    sqlite3_finalize(addBookmark);
 }
 
 /// The import's list: web addresses, the first of each.
 std::size_t webLinks(const std::vector<Bookmark>& items) {
-    std::map<std::string, bool> seen;
-    for (const Bookmark& item : items) {
-        std::string scheme = item.address.substr(0, 8);
-        for (char& c : scheme)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (scheme.rfind("http://", 0) == 0 || scheme == "https://")
-            seen[item.address] = true;
-    }
+    std::set<std::string> seen;
+    for (const Bookmark& item : items)
+        if (item.address.rfind("https://", 0) == 0 || item.address.rfind("http://", 0) == 0)
+            seen.insert(item.address);
     return seen.size();
 }
 
