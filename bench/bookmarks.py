@@ -1,15 +1,116 @@
 #!/usr/bin/env python3
-"""Python's side of the import suite: reads a bookmarks file as a user's
-script would, with the standard library (html.parser, json, sqlite3), and
-prints how many links the import's list holds: http:// and https://
-addresses, once each, with their folder path and title.
+"""The import suite's bookmarks, and Python's standard reading of them.
 
-  bookmarks.py FILE     bookmarks.html, places.sqlite, or a Chromium JSON file
+  bookmarks.py generate DIR [COUNT]   writes DIR/bookmarks.html, DIR/Bookmarks
+                                      (Chromium JSON) and DIR/places.sqlite,
+                                      the same COUNT bookmarks (default 100000)
+  bookmarks.py read FILE              reads one as a user's script would
+                                      (html.parser, json, sqlite3) and prints
+                                      how many links the import's list holds:
+                                      http:// and https:// addresses, once
+                                      each, with their folder path and title
 """
+import html
 import html.parser
 import json
+import random
 import sqlite3
 import sys
+
+WORDS = ("news video music linux debian python search maps mail docs wiki "
+         "shop travel photo code cloud game sport weather bank").split()
+CHINESE = "新闻 视频 音乐 地图 邮箱 文档 百科 购物 旅游 照片 天气 银行".split()
+FOLDERS = [[], ["Tech"], ["Tech", "Linux"], ["新闻"], ["Shopping", "Books"]]
+
+
+def generated(count, seed=1):
+    """(folder path, title, address) in the browser's order; every 50th is a
+    javascript: bookmarklet and every 40th repeats an earlier address."""
+    rng = random.Random(seed)
+    items = []
+    for i in range(count):
+        words = rng.sample(WORDS, 3) + ([rng.choice(CHINESE)] if i % 3 == 0 else [])
+        if i % 50 == 49:
+            address = f"javascript:void({i})"
+        elif i % 40 == 39:
+            address = items[i // 2][2]
+        else:
+            address = f"https://{rng.choice(WORDS)}.example.org/{i}?q={rng.choice(WORDS)}"
+        items.append((FOLDERS[i % len(FOLDERS)], " ".join(words) + f" {i}", address))
+    return items
+
+
+def write_html(path, items):
+    tree = {}  # folders in first-seen order, each with its links, as browsers write them
+    for folder, title, address in items:
+        tree.setdefault(tuple(folder), []).append((title, address))
+    with open(path, "w", encoding="utf-8", newline="\n") as out:
+        out.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
+                  "CONTENT=\"text/html; charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n"
+                  "<H1>Bookmarks</H1>\n<DL><p>\n")
+        for folder, links in tree.items():
+            for depth, name in enumerate(folder, 1):
+                out.write("    " * depth + f"<DT><H3 ADD_DATE=\"1700000000\">{html.escape(name)}</H3>\n")
+                out.write("    " * depth + "<DL><p>\n")
+            for title, address in links:
+                out.write("    " * (len(folder) + 1) + f"<DT><A HREF=\"{html.escape(address)}\" "
+                          f"ADD_DATE=\"1700000000\">{html.escape(title)}</A>\n")
+            for depth in range(len(folder), 0, -1):
+                out.write("    " * depth + "</DL><p>\n")
+        out.write("</DL><p>\n")
+
+
+def write_json(path, items):
+    def folder(name):
+        return {"children": [], "date_added": "13300000000000000", "id": "0", "name": name,
+                "type": "folder", "guid": "00000000-0000-4000-8000-000000000000"}
+    nodes = {(): folder("Bookmarks bar")}
+    for number, (path_, title, address) in enumerate(items):
+        for depth in range(1, len(path_) + 1):
+            if tuple(path_[:depth]) not in nodes:
+                nodes[tuple(path_[:depth])] = folder(path_[depth - 1])
+                nodes[tuple(path_[:depth - 1])]["children"].append(nodes[tuple(path_[:depth])])
+        nodes[tuple(path_)]["children"].append({
+            "date_added": "13300000000000000", "guid": "00000000-0000-4000-8000-%012d" % number,
+            "id": str(number + 10), "name": title, "type": "url", "url": address})
+    roots = {"bookmark_bar": nodes[()], "other": folder("Other bookmarks"), "synced": folder("Mobile bookmarks")}
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump({"checksum": "0" * 32, "roots": roots, "version": 1}, out, ensure_ascii=False, indent=3)
+
+
+def write_places(path, items):
+    db = sqlite3.connect(path)
+    db.executescript("""
+        CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR,
+            rev_host LONGVARCHAR, visit_count INTEGER DEFAULT 0, guid TEXT);
+        CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL,
+            parent INTEGER, position INTEGER, title LONGVARCHAR, keyword_id INTEGER,
+            folder_type TEXT, dateAdded INTEGER, lastModified INTEGER, guid TEXT);
+        INSERT INTO moz_bookmarks (id, type, parent, position, title, guid) VALUES
+            (1, 2, 0, 0, '', 'root________'), (2, 2, 1, 0, 'menu', 'menu________'),
+            (3, 2, 1, 1, 'toolbar', 'toolbar_____'), (4, 2, 1, 2, 'tags', 'tags________'),
+            (5, 2, 1, 3, 'unfiled', 'unfiled_____'), (6, 2, 1, 4, 'mobile', 'mobile______');
+    """)
+    folders, positions, places = {(): 3}, {}, {}
+
+    def add(parent, fk, title, guid):  # a folder when fk is None
+        position = positions.get(parent, 0)
+        positions[parent] = position + 1
+        return db.execute("INSERT INTO moz_bookmarks (type, fk, parent, position, title, guid) "
+                          "VALUES (?, ?, ?, ?, ?, ?)", (1 if fk else 2, fk, parent, position, title,
+                                                        guid % position if fk else guid)).lastrowid
+    for path_, title, address in items:
+        for depth in range(1, len(path_) + 1):
+            if tuple(path_[:depth]) not in folders:
+                folders[tuple(path_[:depth])] = add(folders[tuple(path_[:depth - 1])], None,
+                                                    path_[depth - 1], "f%d" % len(folders))
+        if address not in places:
+            places[address] = db.execute("INSERT INTO moz_places (url, title) VALUES (?, ?)",
+                                         (address, title)).lastrowid
+        add(folders[tuple(path_)], places[address], title, "b%d")
+    db.commit()
+    db.close()
+
 
 def count_links(links):
     """The import's list: web addresses, the first of each."""
@@ -96,8 +197,15 @@ def read_places(path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) in (3, 4) and sys.argv[1] == "generate":
+        items = generated(int(sys.argv[3]) if len(sys.argv) > 3 else 100000)
+        write_html(f"{sys.argv[2]}/bookmarks.html", items)
+        write_json(f"{sys.argv[2]}/Bookmarks", items)
+        write_places(f"{sys.argv[2]}/places.sqlite", items)
+        print(count_links(items))
+    elif len(sys.argv) == 3 and sys.argv[1] == "read":
+        path = sys.argv[2]
+        readers = {"html": read_html, "sqlite": read_places}
+        print(count_links(readers.get(path.rsplit(".", 1)[-1], read_json)(path)))
+    else:
         sys.exit(__doc__)
-    path = sys.argv[1]
-    readers = {"html": read_html, "sqlite": read_places}
-    print(count_links(readers.get(path.rsplit(".", 1)[-1], read_json)(path)))

@@ -3,12 +3,12 @@
 #
 #   bench/run.sh import
 #
-# vantorel-genbookmarks writes the same 100000 bookmarks as a bookmarks HTML
+# bench/bookmarks.py writes the same 100000 bookmarks as a bookmarks HTML
 # file, a Chromium Bookmarks file and a Firefox places.sqlite. For each,
 # WARMUP untimed rounds (default 2) and RUNS timed ones (default 11) of three
 # whole processes in turn (bench_rounds): Python reading the file with its
 # standard library into the import's list, as a user's script would
-# (bench/bookmarks.py), the import, and one search ("news", vantorel-search)
+# (bookmarks.py read), the import, and one search ("news", vantorel-search)
 # over the library the import made. The counts are checked: the import's
 # summary, Python's count and the generator's must agree. Target: the
 # import at most half of Python's time on the JSON and HTML files. Printed
@@ -16,9 +16,10 @@
 source "$(dirname "$0")/lib.sh"
 bench_args 0 0 "$@"
 export RUNS=${RUNS:-11} WARMUP=${WARMUP:-2}
-bench_start import vantorel vantorel-search vantorel-timeit vantorel-genbookmarks
+bench_start import vantorel vantorel-search vantorel-timeit
+python=(python3 "$bench_root/bench/bookmarks.py")
 mkdir "$work/sources"
-expected=$("$build/bench/vantorel-genbookmarks" "$work/sources" 100000)
+expected=$("${python[@]}" generate "$work/sources" 100000)
 bench_note="100000 bookmarks, $expected web links; $RUNS rounds after $WARMUP warm-up; $(nproc) processors; $(python3 --version)"
 echo "| source | bytes | import, ms | Python, ms | import/Python (quartiles) | search after, ms | search/import |"
 echo "|---|---:|---:|---:|---:|---:|---:|"
@@ -30,8 +31,8 @@ for kind in html:bookmarks.html:bookmarks json:Bookmarks:bookmarks sqlite:places
     said=$("$program/vantorel" --import "$file")
     [[ $said == *": $expected links into $member.txt"* ]] || bench_fail "the import said: $said"
     bench_expect=("count $expected")
-    figures_lines=$(bench_rounds "python3 $bench_root/bench/bookmarks.py $file" \
-        "$program/vantorel --import $file" "$build/bench/vantorel-search $program news")
+    figures_lines=$(bench_rounds "${python[*]} read $file" "$program/vantorel --import $file" \
+        "$build/bench/vantorel-search $program news")
     mapfile -t figures <<<"$figures_lines"
     read -r py_wall _ py_rss _ <<<"${figures[0]}"
     read -r import_wall _ import_rss ratio q1 q3 cpu_ratio _ <<<"${figures[1]}"

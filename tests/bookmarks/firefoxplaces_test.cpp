@@ -4,7 +4,6 @@
 
 #include "bookmarks/firefoxplaces.h"
 
-#include "support/placesfile.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +15,16 @@
 namespace bookmarks {
 namespace {
 
-/// The rows of a profile, in a file with Firefox's tables and roots.
-constexpr const char* kRows = R"(
+constexpr const char* kSchema = R"(
+    CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR,
+        rev_host LONGVARCHAR, visit_count INTEGER DEFAULT 0, guid TEXT);
+    CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL,
+        parent INTEGER, position INTEGER, title LONGVARCHAR, keyword_id INTEGER,
+        folder_type TEXT, dateAdded INTEGER, lastModified INTEGER, guid TEXT);
+    INSERT INTO moz_bookmarks (id, type, parent, position, title, guid) VALUES
+        (1, 2, 0, 0, '', 'root________'), (2, 2, 1, 0, 'menu', 'menu________'),
+        (3, 2, 1, 1, 'toolbar', 'toolbar_____'), (4, 2, 1, 2, 'tags', 'tags________'),
+        (5, 2, 1, 3, 'unfiled', 'unfiled_____'), (6, 2, 1, 4, 'mobile', 'mobile______');
     INSERT INTO moz_places (id, url, title) VALUES
         (1, 'https://www.mozilla.org/', 'Mozilla page title'),
         (2, 'https://developer.mozilla.org/', 'MDN Web Docs'),
@@ -72,16 +79,17 @@ const std::vector<std::string> kExpected = {
 
 TEST(FirefoxPlaces, ReadsTheRootsInTheLibrarysOrderAndNotTheTags) {
     vantorel::test::TempFolder folder;
-    vantorel::test::PlacesFile(folder.path("places.sqlite")).run(kRows);
+    sqlite3* db = openDatabase(folder.path("places.sqlite"));
+    run(db, kSchema);
+    sqlite3_close(db);
     EXPECT_EQ(linesOf(readFirefoxPlaces(folder.path("places.sqlite"))), kExpected);
 }
 
 TEST(FirefoxPlaces, ReadsADatabaseHeldLockedWithChangesOnlyInItsLogAndLeavesItAsItWas) {
     vantorel::test::TempFolder folder;
     const std::string path = folder.path("places.sqlite");
-    vantorel::test::PlacesFile places(path);
-    places.run(kRows);
-    sqlite3* firefox = places.handle();
+    sqlite3* firefox = openDatabase(path);
+    run(firefox, kSchema);
     // As Firefox holds it: exclusively (so without a -shm file), with a
     // write-ahead log that is not checkpointed.
     run(firefox, "PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = WAL;"
@@ -105,6 +113,7 @@ TEST(FirefoxPlaces, ReadsADatabaseHeldLockedWithChangesOnlyInItsLogAndLeavesItAs
     EXPECT_EQ(bytesOf(path), database);
     EXPECT_EQ(bytesOf(path + "-wal"), log);
     EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+    sqlite3_close(firefox);
 }
 
 TEST(FirefoxPlaces, SaysWhenADatabaseIsNotFirefoxsOrCannotBeRead) {
