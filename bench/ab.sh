@@ -1,61 +1,90 @@
 #!/usr/bin/env bash
-# Suite "ab": two builds of vantorel-search against each other over
-# generated libraries, recorded; how a piece of tuning is kept or dropped.
+# Suite "ab": build A against build B, search and Enter to rows, paired.
 #
-#   bench/ab.sh SEARCH_A SEARCH_B [MIX...]     (or: bench/run.sh ab ...)
+#   bench/run.sh ab BUILD_A BUILD_B [LIBRARY...]
 #
-# MIX is any of mixed, long, chinese, latin (default: mixed latin). For each
-# mix a library of 100000 records (SEED, default 1) is generated, and each
-# keyword set (rare, common, chinese, two keywords) is timed as a paired A/B
-# (bench_pair in bench/lib.sh: WARMUP untimed rounds, default 3, and RUNS
-# timed rounds, default 21, taking turns at going first, output through a
-# pipe and compared in every round). Prints one CSV row per mix and keyword
-# set:
-#   mix,keyword,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,runs
-# where the ratio is the median of the rounds' B/A wall-time ratios and
-# q1/q3 its quartiles (the spread); cpu_b_over_a is the median ratio of the
-# processor times (user and system). With RAW=FILE every timed round is
-# appended to FILE, after its mix and keyword set. BUILD (default: the build
-# folder holding SEARCH_A), RECORDS: see bench/lib.sh.
-set -euo pipefail
+# BUILD_A and BUILD_B are build folders (say, of main and of a branch) with
+# vantorel-search and vantorel-windowbench; LIBRARY names libraries as
+# bench/cases.txt does (default mixed). On each: every search case as A's
+# and B's whole process in turn (bench_rounds: WARMUP untimed rounds,
+# default 3, then RUNS, default 21), both counts checked in every round;
+# every window case's Enter to rows, A's and B's vantorel-windowbench in
+# turn for RUNS rounds, each checking its counts. Prints a CSV row a case,
+#   library,case,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,rounds
+# the ratio the median of the rounds' B/A ratios of wall time, q1 and q3
+# its quartiles; and records them. The generator and the timer are BUILD's,
+# default BUILD_B.
 source "$(dirname "$0")/lib.sh"
-bench_options "$@"
-[[ $# -ge 2 ]] || { bench_help >&2 && exit 2; }
-
-a=$(realpath "$1")
-b=$(realpath "$2")
+bench_args 2 99 "$@"
+a=$(cd "$1" && pwd) b=$(cd "$2" && pwd)
 shift 2
-mixes=("$@")
-[[ ${#mixes[@]} -gt 0 ]] || mixes=(mixed latin)
-BUILD=${BUILD:-$(dirname "$(dirname "$a")")}
-bench_build vantorel-genlib vantorel-timeit
-genlib=$build/bench/vantorel-genlib
-bench_tools "$build/bench/vantorel-timeit" "$genlib" "$a" "$b"
+libraries=("${@:-mixed}")
+export RUNS=${RUNS:-21} BUILD=${BUILD:-$b}
+bench_start ab vantorel-genlib vantorel-timeit
+bench_commit="$(bench_commit_of "$a")->$(bench_commit_of "$b")"
+bench_note="A: $a; B: $b; $RUNS rounds after ${WARMUP:-3} warm-up; $(nproc) processors"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bench_records_open ab
-note="A: $a; B: $b; seed ${SEED:-1}; ${RUNS:-21} pairs after ${WARMUP:-3} warm-up; $(nproc) processors"
+row() { # LIBRARY CASE A_MS B_MS RATIO Q1 Q3 CPU_RATIO A_RSS B_RSS
+    printf '%s,%s,%.2f,%.2f,%.3f,%.3f,%.3f,%s,%s,%s,%s\n' "$@" "$RUNS"
+    bench_record "$1/$2" wall_b_over_a "$5" ratio "$bench_note; quartiles $6-$7"
+    [[ $8 == - ]] || bench_record "$1/$2" cpu_b_over_a "$8" ratio
+    bench_record "$1/$2" a_ms "$3" ms
+    bench_record "$1/$2" b_ms "$4" ms
+}
 
-echo "mix,keyword,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,runs"
-for mix in "${mixes[@]}"; do
-    lib=$work/$mix
-    mkdir -p "$lib"
-    "$genlib" "$lib" --seed "${SEED:-1}" --mix "$mix" >/dev/null
-    for name in "${bench_sets[@]}"; do
-        keywords=$(bench_keywords "$name")
-        raw=$work/raw
-        : >"$raw"
-        line=$(RAW=$raw bench_pair "$a $lib $keywords" "$b $lib $keywords")
-        [[ -z ${RAW:-} ]] || sed "s/^/$mix $name /" "$raw" >>"$RAW"
-        read -r a_wall b_wall ratio q1 q3 _ _ cpu_ratio _ _ rounds a_rss b_rss <<<"$line"
-        awk -v m="$mix" -v k="$name" -v aw="$a_wall" -v bw="$b_wall" -v r="$ratio" -v q1="$q1" \
-            -v q3="$q3" -v c="$cpu_ratio" -v ar="$a_rss" -v br="$b_rss" -v n="$rounds" \
-            'BEGIN { printf "%s,%s,%.2f,%.2f,%.3f,%.3f,%.3f,%.3f,%s,%s,%s\n", m, k, aw / 1000, bw / 1000, r, q1, q3, c, ar, br, n }'
-        bench_record "$mix/$name" wall_b_over_a "$ratio" ratio "$note; quartiles $q1-$q3"
-        bench_record "$mix/$name" cpu_b_over_a "$cpu_ratio" ratio "$note"
-        bench_record "$mix/$name" a_peak_rss "$a_rss" KiB "$note"
-        bench_record "$mix/$name" b_peak_rss "$b_rss" KiB "$note"
+# enter_times BUILD LIBRARY: "case ms" for each window case, from one run of
+# the build's window benchmark. A benchmark that reads no table names its
+# cases by their counts (BM_EnterToListOf/3_results; BM_EnterToList for the
+# common keyword), matched here to the table's.
+enter_times() {
+    VANTOREL_BENCH_MIX=$2 VANTOREL_BENCH_LIBRARY=$work/$2 "$1/bench/vantorel-windowbench" \
+        --benchmark_filter='EnterToList' --benchmark_format=csv 2>"$work/bench.err" >"$work/bench.csv" ||
+        bench_fail "$1: $(grep -v '^[-0-9A-Z* ]' "$work/bench.err")"
+    awk -F, -v lib="$2" -v cases="$work/window-cases" '
+        BEGIN { while ((getline line < cases) > 0) { split(line, f, "\t"); byCount[f[2]] = f[1] } }
+        NR > 1 {
+            name = $1; gsub(/"/, "", name)
+            if (index(name, "BM_EnterToList/" lib "/") == 1) name = substr(name, length(lib) + 17)
+            else if (name == "BM_EnterToList") name = "common"
+            else if (match(name, /^BM_EnterToListOf\/[0-9]+_results$/)) name = byCount[substr(name, 18, RLENGTH - 25)]
+            else next
+            if (name != "") print name, $3
+        }' "$work/bench.csv"
+}
+
+echo "library,case,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,rounds"
+for library in "${libraries[@]}"; do
+    bench_make_library "$library" "$work/$library"
+    cases_lines=$(bench_cases "$library" search)
+    mapfile -t cases <<<"$cases_lines"
+    for case in "${cases[@]}"; do
+        IFS=$'\t' read -r name count first second <<<"$case"
+        bench_expect=("count $count" "count $count")
+        figures_lines=$(bench_rounds "$a/bench/vantorel-search $work/$library $first $second" \
+            "$b/bench/vantorel-search $work/$library $first $second")
+        mapfile -t figures <<<"$figures_lines"
+        read -r a_wall _ a_rss _ <<<"${figures[0]}"
+        read -r b_wall _ b_rss ratio q1 q3 cpu_ratio _ <<<"${figures[1]}"
+        row "$library" "$name" "$(bc -l <<<"$a_wall / 1000")" "$(bc -l <<<"$b_wall / 1000")" \
+            "$ratio" "$q1" "$q3" "$cpu_ratio" "$a_rss" "$b_rss"
     done
+
+    # A library may have no window cases.
+    (bench_cases "$library" window 2>/dev/null) >"$work/window-cases" || : >"$work/window-cases"
+    rm -f "$work"/enter.*
+    for ((round = 0; round < RUNS && $(wc -l <"$work/window-cases") > 0; ++round)); do
+        for side in $( ((round % 2)) && echo "b a" || echo "a b"); do
+            enter_times "${!side}" "$library" | while read -r name ms; do
+                echo "$ms" >>"$work/enter.$side.$name"
+            done
+        done
+    done
+    while IFS=$'\t' read -r name _; do
+        [[ -s $work/enter.a.$name && -s $work/enter.b.$name ]] || bench_fail "no Enter times for $library/$name"
+        ratios=$(paste -d' ' "$work/enter.a.$name" "$work/enter.b.$name" | awk '{ print $2 / $1 }')
+        row "$library" "enter/$name" "$(bench_median <"$work/enter.a.$name")" \
+            "$(bench_median <"$work/enter.b.$name")" "$(bench_median <<<"$ratios")" \
+            "$(bench_quartile 0.25 <<<"$ratios")" "$(bench_quartile 0.75 <<<"$ratios")" - - -
+    done <"$work/window-cases"
 done
 echo "Recorded in $bench_records." >&2

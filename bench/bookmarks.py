@@ -3,13 +3,12 @@
 
   bookmarks.py generate DIR [COUNT]   writes DIR/bookmarks.html, DIR/Bookmarks
                                       (Chromium JSON) and DIR/places.sqlite,
-                                      COUNT bookmarks each (default 100000)
-  bookmarks.py read FILE              reads one of them as a user's script
-                                      would (json, html.parser, sqlite3) and
-                                      prints how many web links come in
-
-The list read is the import's: http:// and https:// addresses, once each,
-each with its folder path and title.
+                                      the same COUNT bookmarks (default 100000)
+  bookmarks.py read FILE              reads one as a user's script would
+                                      (html.parser, json, sqlite3) and prints
+                                      how many links the import's list holds:
+                                      http:// and https:// addresses, once
+                                      each, with their folder path and title
 """
 import html
 import html.parser
@@ -21,46 +20,43 @@ import sys
 WORDS = ("news video music linux debian python search maps mail docs wiki "
          "shop travel photo code cloud game sport weather bank").split()
 CHINESE = "新闻 视频 音乐 地图 邮箱 文档 百科 购物 旅游 照片 天气 银行".split()
+FOLDERS = [[], ["Tech"], ["Tech", "Linux"], ["新闻"], ["Shopping", "Books"]]
 
 
 def generated(count, seed=1):
     """(folder path, title, address) in the browser's order; every 50th is a
     javascript: bookmarklet and every 40th repeats an earlier address."""
     rng = random.Random(seed)
-    folders = [[], ["Tech"], ["Tech", "Linux"], ["新闻"], ["Shopping", "Books"]]
     items = []
     for i in range(count):
         words = rng.sample(WORDS, 3) + ([rng.choice(CHINESE)] if i % 3 == 0 else [])
-        title = " ".join(words) + f" {i}"
         if i % 50 == 49:
             address = f"javascript:void({i})"
         elif i % 40 == 39:
             address = items[i // 2][2]
         else:
             address = f"https://{rng.choice(WORDS)}.example.org/{i}?q={rng.choice(WORDS)}"
-        items.append((folders[i % len(folders)], title, address))
+        items.append((FOLDERS[i % len(FOLDERS)], " ".join(words) + f" {i}", address))
     return items
 
 
 def write_html(path, items):
+    tree = {}  # folders in first-seen order, each with its links, as browsers write them
+    for folder, title, address in items:
+        tree.setdefault(tuple(folder), []).append((title, address))
     with open(path, "w", encoding="utf-8", newline="\n") as out:
         out.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
                   "CONTENT=\"text/html; charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n"
                   "<H1>Bookmarks</H1>\n<DL><p>\n")
-        # Folders in first-seen order, each with its links, as browsers write them.
-        tree = {}
-        for folder, title, address in items:
-            tree.setdefault(tuple(folder), []).append((title, address))
         for folder, links in tree.items():
-            for depth, name in enumerate(folder):
-                out.write("    " * (depth + 1) + f"<DT><H3 ADD_DATE=\"1700000000\">{html.escape(name)}</H3>\n")
-                out.write("    " * (depth + 1) + "<DL><p>\n")
-            pad = "    " * (len(folder) + 1)
+            for depth, name in enumerate(folder, 1):
+                out.write("    " * depth + f"<DT><H3 ADD_DATE=\"1700000000\">{html.escape(name)}</H3>\n")
+                out.write("    " * depth + "<DL><p>\n")
             for title, address in links:
-                out.write(f"{pad}<DT><A HREF=\"{html.escape(address)}\" ADD_DATE=\"1700000000\">"
-                          f"{html.escape(title)}</A>\n")
-            for depth in reversed(range(len(folder))):
-                out.write("    " * (depth + 1) + "</DL><p>\n")
+                out.write("    " * (len(folder) + 1) + f"<DT><A HREF=\"{html.escape(address)}\" "
+                          f"ADD_DATE=\"1700000000\">{html.escape(title)}</A>\n")
+            for depth in range(len(folder), 0, -1):
+                out.write("    " * depth + "</DL><p>\n")
         out.write("</DL><p>\n")
 
 
@@ -68,21 +64,18 @@ def write_json(path, items):
     def folder(name):
         return {"children": [], "date_added": "13300000000000000", "id": "0", "name": name,
                 "type": "folder", "guid": "00000000-0000-4000-8000-000000000000"}
-    bar = folder("Bookmarks bar")
-    nodes = {(): bar}
+    nodes = {(): folder("Bookmarks bar")}
     for number, (path_, title, address) in enumerate(items):
-        for depth in range(len(path_)):
-            key = tuple(path_[:depth + 1])
-            if key not in nodes:
-                nodes[key] = folder(path_[depth])
-                nodes[key[:-1]]["children"].append(nodes[key])
+        for depth in range(1, len(path_) + 1):
+            if tuple(path_[:depth]) not in nodes:
+                nodes[tuple(path_[:depth])] = folder(path_[depth - 1])
+                nodes[tuple(path_[:depth - 1])]["children"].append(nodes[tuple(path_[:depth])])
         nodes[tuple(path_)]["children"].append({
             "date_added": "13300000000000000", "guid": "00000000-0000-4000-8000-%012d" % number,
             "id": str(number + 10), "name": title, "type": "url", "url": address})
-    document = {"checksum": "0" * 32, "roots": {"bookmark_bar": bar, "other": folder("Other bookmarks"),
-                "synced": folder("Mobile bookmarks")}, "version": 1}
+    roots = {"bookmark_bar": nodes[()], "other": folder("Other bookmarks"), "synced": folder("Mobile bookmarks")}
     with open(path, "w", encoding="utf-8") as out:
-        json.dump(document, out, ensure_ascii=False, indent=3)
+        json.dump({"checksum": "0" * 32, "roots": roots, "version": 1}, out, ensure_ascii=False, indent=3)
 
 
 def write_places(path, items):
@@ -98,35 +91,30 @@ def write_places(path, items):
             (3, 2, 1, 1, 'toolbar', 'toolbar_____'), (4, 2, 1, 2, 'tags', 'tags________'),
             (5, 2, 1, 3, 'unfiled', 'unfiled_____'), (6, 2, 1, 4, 'mobile', 'mobile______');
     """)
-    folders = {(): 3}
-    positions = {}
-    places = {}
+    folders, positions, places = {(): 3}, {}, {}
+
+    def add(parent, fk, title, guid):  # a folder when fk is None
+        position = positions.get(parent, 0)
+        positions[parent] = position + 1
+        return db.execute("INSERT INTO moz_bookmarks (type, fk, parent, position, title, guid) "
+                          "VALUES (?, ?, ?, ?, ?, ?)", (1 if fk else 2, fk, parent, position, title,
+                                                        guid % position if fk else guid)).lastrowid
     for path_, title, address in items:
-        for depth in range(len(path_)):
-            key = tuple(path_[:depth + 1])
-            if key not in folders:
-                parent = folders[key[:-1]]
-                position = positions.get(parent, 0)
-                positions[parent] = position + 1
-                cursor = db.execute("INSERT INTO moz_bookmarks (type, parent, position, title, guid) "
-                                    "VALUES (2, ?, ?, ?, ?)", (parent, position, path_[depth], "f%d" % len(folders)))
-                folders[key] = cursor.lastrowid
+        for depth in range(1, len(path_) + 1):
+            if tuple(path_[:depth]) not in folders:
+                folders[tuple(path_[:depth])] = add(folders[tuple(path_[:depth - 1])], None,
+                                                    path_[depth - 1], "f%d" % len(folders))
         if address not in places:
             places[address] = db.execute("INSERT INTO moz_places (url, title) VALUES (?, ?)",
                                          (address, title)).lastrowid
-        parent = folders[tuple(path_)]
-        position = positions.get(parent, 0)
-        positions[parent] = position + 1
-        db.execute("INSERT INTO moz_bookmarks (type, fk, parent, position, title, guid) VALUES (1, ?, ?, ?, ?, ?)",
-                   (places[address], parent, position, title, "b%d" % position))
+        add(folders[tuple(path_)], places[address], title, "b%d")
     db.commit()
     db.close()
 
 
 def count_links(links):
     """The import's list: web addresses, the first of each."""
-    seen = set()
-    kept = []
+    seen, kept = set(), []
     for folder, title, address in links:
         if address.lower().startswith(("http://", "https://")) and address not in seen:
             seen.add(address)
@@ -191,11 +179,10 @@ def read_places(path):
     db = sqlite3.connect(f"file:{path}?immutable=1", uri=True)
     rows = db.execute("SELECT b.id, b.type, b.parent, b.position, b.title, b.guid, p.url, p.title "
                       "FROM moz_bookmarks b LEFT JOIN moz_places p ON p.id = b.fk").fetchall()
-    children, roots = {}, {}
+    children, roots, links = {}, {}, []
     for row in rows:
         children.setdefault(row[2], []).append(row)
         roots[row[5]] = row[0]
-    links = []
 
     def walk(parent, folder):
         for row in sorted(children.get(parent, []), key=lambda r: r[3]):
@@ -209,8 +196,8 @@ def read_places(path):
     return links
 
 
-def main():
-    if len(sys.argv) >= 3 and sys.argv[1] == "generate":
+if __name__ == "__main__":
+    if len(sys.argv) in (3, 4) and sys.argv[1] == "generate":
         items = generated(int(sys.argv[3]) if len(sys.argv) > 3 else 100000)
         write_html(f"{sys.argv[2]}/bookmarks.html", items)
         write_json(f"{sys.argv[2]}/Bookmarks", items)
@@ -218,16 +205,7 @@ def main():
         print(count_links(items))
     elif len(sys.argv) == 3 and sys.argv[1] == "read":
         path = sys.argv[2]
-        if path.endswith(".html"):
-            links = read_html(path)
-        elif path.endswith(".sqlite"):
-            links = read_places(path)
-        else:
-            links = read_json(path)
-        print(count_links(links))
+        readers = {"html": read_html, "sqlite": read_places}
+        print(count_links(readers.get(path.rsplit(".", 1)[-1], read_json)(path)))
     else:
         sys.exit(__doc__)
-
-
-if __name__ == "__main__":
-    main()

@@ -1,183 +1,160 @@
 # shellcheck shell=bash disable=SC2034
-# Sourced by every bench script: the build folder, medians, the files of a
-# library, the benchmark keywords, paired timing and the records' one layout.
+# Sourced by every suite of bench/: the settings, the build, the cases of
+# bench/cases.txt and their libraries, timing in turns, medians, records.
 #
-# Settings every suite reads (environment; bench/run.sh sets them from its
-# options):
+# Settings (environment; bench/run.sh sets them from its options):
 #   BUILD    build folder holding bench/ and app/; without it a Release tree
-#            is configured and built in build-bench/ for the targets a suite
-#            needs (JOBS parallel jobs, default 2)
-#   RUNS     timed runs (rounds, pairs) of each case; each suite documents
-#            its default
-#   WARMUP   untimed runs before them
-#   SEED, MIX  the generated library: vantorel-genlib's seed (default 1) and
-#            mix (mixed, long, chinese or latin; default mixed)
+#            is configured in build-bench/ and the programs a suite needs
+#            are built there (JOBS parallel jobs, default 2)
+#   RUNS     timed runs (rounds, repetitions) of each case; WARMUP untimed
+#            ones before them; each suite says its defaults
+#   SEED, MIX  the generated library (default 1, mixed: a library of
+#            bench/cases.txt); the suites run its cases
 #   RECORDS  the CSV file the records are appended to (default
 #            bench/records/SUITE.csv; /dev/null keeps none)
-
+#
+# Every suite appends its figures in one layout:
+#   commit,date,machine,suite,case,figure,value,unit,note
+# commit: the source tree of the build measured (short hash, "+" when it had
+# changes, "A->B" for two builds); date: UTC; machine: the processor's model
+# (lscpu); case: library/case of bench/cases.txt, or what else was measured;
+# figure: which number of it; unit: ms, us, KiB, ratio, count; note: settings.
+set -euo pipefail
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-
-# The benchmark keywords, each set as first and second keyword. The Chinese
-# keyword is 新闻 ("news") in code page 936, as the data files hold it.
-bench_news=$'\xD0\xC2\xCE\xC5'
-bench_sets=(rare common chinese two)
-declare -A bench_first=([rare]=qUOKKA [common]=video [chinese]=$bench_news [two]=video)
-declare -A bench_second=([two]=$bench_news)
-declare -A bench_label=([rare]="rare Latin, wrong case (qUOKKA)" [common]="common Latin (video)"
-    [chinese]="Chinese, two characters (新闻)" [two]="two keywords (video 新闻)")
-# bench_keywords SET: the set's keywords as one line, blank-separated.
-bench_keywords() { echo "${bench_first[$1]}${bench_second[$1]:+ ${bench_second[$1]}}"; }
 
 bench_fail() {
     echo "$(basename "$0"): $*" >&2
     exit 1
 }
 
-# bench_help: prints the calling script's header comment (from its second
-# line to the first line that is not a comment).
-bench_help() { awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; }
-
-# bench_options "$@": answers --help and -h; any other option is an error.
-bench_options() {
-    case ${1-} in
-    -h | --help) bench_help && exit 0 ;;
-    -*) bench_help >&2 && exit 2 ;;
-    esac
+# bench_args MIN MAX "$@": answers --help with the calling script's header;
+# fails on any other option, or fewer than MIN or more than MAX arguments.
+bench_args() {
+    local min=$1 max=$2 help='NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }'
+    shift 2
+    [[ ${1-} != -h && ${1-} != --help ]] || { awk "$help" "$0" && exit 0; }
+    [[ ${1-} != -* && $# -ge $min && $# -le $max ]] || { awk "$help" "$0" >&2 && exit 2; }
 }
 
-# bench_build TARGET...: sets `build` to $BUILD, or to build-bench/, which it
-# configures (Release) and builds for the targets named.
-bench_build() {
+# bench_start SUITE TARGET...: sets `build` (BUILD, or build-bench/ with the
+# targets built), the scratch folder `work` and the suite's records.
+bench_start() {
+    bench_suite=$1
+    shift
     if [[ -n ${BUILD:-} ]]; then
         build=$(cd "$BUILD" && pwd)
-        return
+    else
+        build=$bench_root/build-bench
+        nice -n 5 cmake -S "$bench_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DBUILD_TESTING=OFF -DVANTOREL_BENCH=ON >/dev/null
+        nice -n 5 cmake --build "$build" -j "${JOBS:-2}" --target "$@" >/dev/null
     fi
-    build=$bench_root/build-bench
-    nice -n 5 cmake -S "$bench_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DVANTOREL_BENCH=ON >/dev/null
-    nice -n 5 cmake --build "$build" -j "${JOBS:-2}" --target "$@" >/dev/null
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    bench_records=${RECORDS:-$bench_root/bench/records/$bench_suite.csv}
+    bench_commit=$(bench_commit_of "$build")
+    bench_date=$(date -u +%Y-%m-%dT%H:%M:%SZ)
+    bench_machine=$(LC_ALL=C lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -n 1)
+    bench_machine=${bench_machine:-unknown processor}
+    [[ -s $bench_records || $bench_records == /dev/* ]] ||
+        echo "commit,date,machine,suite,case,figure,value,unit,note" >"$bench_records"
 }
 
-# bench_tools PROGRAM...: fails unless every program is there to run.
-bench_tools() {
-    local tool
-    for tool; do [[ -x $tool ]] || bench_fail "$tool is missing"; done
+# bench_commit_of BUILD: the commit of the tree BUILD was made from ("+" for
+# changes); "unknown" for a tree that is no checkout of its own (an archive).
+bench_commit_of() {
+    local source
+    source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null)
+    source=${source:-$bench_root}
+    [[ $(git -C "$source" rev-parse --show-toplevel 2>/dev/null) == "$(cd "$source" && pwd -P)" ]] ||
+        { echo unknown && return; }
+    echo "$(git -C "$source" rev-parse --short HEAD)$([[ -z $(git -C "$source" status --porcelain \
+        --untracked-files=no) ]] || echo +)"
 }
 
-# bench_median / bench_quartile Q: of the numbers on standard input, one a line.
+# bench_record CASE FIGURE VALUE UNIT [NOTE]: one record; NOTE: $bench_note.
+bench_record() {
+    local note=${5-${bench_note-}}
+    echo "$bench_commit,$bench_date,$bench_machine,$bench_suite,$1,$2,$3,$4,\"${note//\"/\"\"}\"" \
+        >>"$bench_records"
+}
+
+# bench_library: the library MIX and SEED name, as bench/cases.txt names it.
+bench_library() { echo "${MIX:-mixed}$([[ ${SEED:-1} == 1 ]] || echo ":$SEED")"; }
+
+# bench_cases LIBRARY PROGRAM: the cases on LIBRARY that PROGRAM runs, one a
+# line: name, count, keyword, second keyword or nothing, separated by tabs,
+# \xHH escapes kept (bench_rounds decodes them). Fails when there are none.
+bench_cases() {
+    awk -v l="$1" -v p="$2" -v OFS='\t' '!/^#/ && NF >= 5 && $2 == l && index("," $4 ",", "," p ",") {
+        print $1, $3, $5, $6; n++ } END { exit !n }' "$bench_root/bench/cases.txt" ||
+        bench_fail "bench/cases.txt has no $2 case on the library $1"
+}
+
+# bench_make_library LIBRARY DIR: writes it; sets `files` (what a search of
+# it reads) and `records`.
+bench_make_library() {
+    mkdir -p "$2"
+    records=$("$build/bench/vantorel-genlib" "$2" "$1" | awk '$1 == "records" { print $2 }')
+    files=("$2/vtwzk.txt" "$2/vtml.txt" "$2"/links*.txt)
+}
+
+# Of the numbers on standard input, one a line: the median, the quartile Q,
+# and "median (q1-q3)" with DIGITS decimals.
 bench_median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 bench_quartile() { sort -g | awk -v q="$1" '{ v[NR] = $1 } END { print v[int(q * (NR - 1)) + 1] }'; }
-
-# bench_library_files DIR: every file a search of the library in DIR reads,
-# one a line: the library file, the catalog and each member file it names.
-bench_library_files() {
-    local name
-    echo "$1/vtwzk.txt"
-    [[ -f $1/vtml.txt ]] || return 0
-    echo "$1/vtml.txt"
-    while IFS= read -r name; do
-        name=${name//[[:space:]]/}
-        [[ -z $name ]] || echo "$1/$name.txt"
-    done <"$1/vtml.txt"
+bench_stats() {
+    local values
+    values=$(cat)
+    printf "%.${1}f (%.${1}f-%.${1}f)" "$(bench_median <<<"$values")" \
+        "$(bench_quartile 0.25 <<<"$values")" "$(bench_quartile 0.75 <<<"$values")"
 }
 
-# bench_pair 'COMMAND A' 'COMMAND B': a paired A/B of two whole processes.
-# Each command line is split at blanks (so no argument may hold one). WARMUP
-# untimed rounds (default 3), then RUNS timed ones (default 21); a round runs
-# A and B once each, taking turns at going first, their output read through
-# a pipe (bench/timeit.cpp's vantorel-timeit, `$build/bench/vantorel-timeit`)
-# and, unless SAME_OUTPUT=0, compared. Every run must exit with status 0.
-# Prints one line:
-#   a_wall_us b_wall_us wall_ratio wall_q1 wall_q3 a_cpu_us b_cpu_us cpu_ratio cpu_q1 cpu_q3 runs a_rss_kib b_rss_kib
-# medians, where a ratio is B/A of one round, so the quartiles show the
-# spread of the pairs, not of the machine's slow moments. With RAW=FILE each
-# timed round is appended to FILE as "a_wall a_cpu a_rss b_wall b_cpu b_rss".
-bench_pair() {
-    local -a command_a command_b
-    read -r -a command_a <<<"$1"
-    read -r -a command_b <<<"$2"
-    local runs=${RUNS:-21} warmup=${WARMUP:-3} work i
-    work=$(mktemp -d)
-    _bench_pair_run() { # NAME COMMAND...: appends "wall cpu rss" to $work/NAME
-        local name=$1 line wall cpu rss status
-        shift
-        line=$("$build/bench/vantorel-timeit" --output "$work/$name.out" "$@")
-        read -r wall cpu rss status <<<"$line"
-        [[ $status == 0 ]] || { rm -rf "$work" && bench_fail "'$*' exited with $status"; }
-        echo "$wall $cpu $rss" >>"$work/$name"
-    }
-    for ((i = 0; i < warmup + runs; ++i)); do
-        if ((i % 2)); then
-            _bench_pair_run a "${command_a[@]}" && _bench_pair_run b "${command_b[@]}"
-        else
-            _bench_pair_run b "${command_b[@]}" && _bench_pair_run a "${command_a[@]}"
-        fi
-        if [[ ${SAME_OUTPUT:-1} == 1 ]] && ! cmp -s "$work/a.out" "$work/b.out"; then
-            local said_a said_b
-            said_a=$(cat "$work/a.out") said_b=$(cat "$work/b.out")
-            rm -rf "$work"
-            bench_fail "the two printed '$said_a' and '$said_b'"
-        fi
-        if ((i == warmup - 1)); then : >"$work/a" && : >"$work/b"; fi
+# bench_rounds 'COMMAND 0' 'COMMAND 1' ...: whole processes timed in turn.
+# Each command line is split at blanks, then each word's \xHH escapes are
+# decoded (so a keyword may hold \x20). WARMUP untimed rounds (default 3),
+# then RUNS timed ones (default 21); a round runs every command once, each
+# round starting one further along, its output read through a pipe
+# (vantorel-timeit). Every run must exit with status 0 and print what
+# bench_expect[I] asks of command I:
+#   count N   its first line is N (a search's count)
+#   lines N   the per-file counts it prints (grep -c) add up to N; status 1
+#             (no line matched) is allowed
+# Prints one line a command, medians:
+#   wall_us cpu_us rss_kib wall_ratio wall_q1 wall_q3 cpu_ratio cpu_q1 cpu_q3
+# where a ratio is of that command over command 0 in one round, so that the
+# quartiles show the spread of the rounds, not of the machine's slow moments.
+declare -a bench_expect=()
+bench_rounds() {
+    local n=$# runs=${RUNS:-21} warmup=${WARMUP:-3} dir round turn k word wall cpu rss status
+    local -a words command expect
+    dir=$(mktemp -d -p "$work")
+    for ((round = 0; round < warmup + runs; ++round)); do
+        for ((turn = 0; turn < n; ++turn)); do
+            k=$(((round + turn) % n + 1))
+            read -r -a words <<<"${!k}"
+            command=()
+            for word in "${words[@]}"; do command+=("$(printf '%b' "$word")"); done
+            read -r wall cpu rss status < <("$build/bench/vantorel-timeit" --output "$dir/out" "${command[@]}")
+            read -r -a expect <<<"${bench_expect[k - 1]-}"
+            case ${expect[0]-} in
+            count) [[ $(head -n 1 "$dir/out") == "${expect[1]}" ]] ;;
+            lines) [[ $status -le 1 && $(awk -F: '{ n += $NF } END { print n + 0 }' "$dir/out") == \
+                "${expect[1]}" ]] && status=0 ;;
+            esac || bench_fail "'${!k}' printed other than ${expect[*]}"
+            [[ $status == 0 ]] || bench_fail "'${!k}' exited with $status"
+            ((round < warmup)) || echo "$wall $cpu $rss" >>"$dir/$k"
+        done
     done
-    _bench_pair_figures() { # COLUMN: the medians of A and B, the median and quartiles of B/A
-        local ratios
-        ratios=$(paste -d' ' "$work/a" "$work/b" | awk -v c="$1" '{ print $(c + 3) / $c }')
-        printf '%s %s %.4f %.4f %.4f' "$(cut -d' ' -f"$1" "$work/a" | bench_median)" \
-            "$(cut -d' ' -f"$1" "$work/b" | bench_median)" "$(bench_median <<<"$ratios")" \
-            "$(bench_quartile 0.25 <<<"$ratios")" "$(bench_quartile 0.75 <<<"$ratios")"
-    }
-    [[ -z ${RAW:-} ]] || paste -d' ' "$work/a" "$work/b" >>"$RAW"
-    echo "$(_bench_pair_figures 1) $(_bench_pair_figures 2) $runs" \
-        "$(cut -d' ' -f3 "$work/a" | bench_median) $(cut -d' ' -f3 "$work/b" | bench_median)"
-    rm -rf "$work"
-}
-
-# The records. Every suite appends its figures to one CSV layout:
-#   commit,date,machine,suite,case,figure,value,unit,note
-# commit: the source tree the build measured was made from (short hash, with
-# "+" when that tree had changes); date: UTC, ISO 8601; machine: the
-# processor's model name (lscpu); case: what was
-# measured (library/keyword set, say); figure: which number of that case;
-# unit: ms, us, KiB, ratio, count, ...; note: the run's settings.
-bench_header="commit,date,machine,suite,case,figure,value,unit,note"
-
-# bench_records_open SUITE: sets where bench_record writes and what it
-# writes in the columns that are the same for the whole run.
-bench_records_open() {
-    bench_suite=$1
-    bench_records=${RECORDS:-$bench_root/bench/records/$1.csv}
-    local source=$bench_root
-    if [[ -n ${build:-} && -f $build/CMakeCache.txt ]]; then
-        source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
-    fi
-    bench_commit=$(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)
-    [[ -z $(git -C "$source" status --porcelain --untracked-files=no 2>/dev/null) ]] ||
-        bench_commit+="+"
-    bench_date=$(date -u +%Y-%m-%dT%H:%M:%SZ)
-    local model
-    model=$(LC_ALL=C lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -n 1)
-    bench_machine=${model:-unknown processor}
-    if [[ ! -s $bench_records && $bench_records != /dev/* ]]; then
-        echo "$bench_header" >"$bench_records"
-    fi
-}
-
-# bench_csv FIELD...: the fields as one CSV line, quoted where they must be.
-bench_csv() {
-    local field line='' sep=''
-    for field; do
-        if [[ $field == *[,\"]* ]]; then
-            field=\"${field//\"/\"\"}\"
-        fi
-        line+=$sep$field
-        sep=,
+    local column figures ratios
+    for ((k = 1; k <= n; ++k)); do
+        figures=""
+        for column in 1 2 3; do figures+="$(cut -d' ' -f$column "$dir/$k" | bench_median) "; done
+        for column in 1 2; do
+            ratios=$(paste -d' ' "$dir/1" "$dir/$k" | awk -v c=$column '{ print $(c + 3) / $c }')
+            figures+=$(printf '%.4f %.4f %.4f ' "$(bench_median <<<"$ratios")" \
+                "$(bench_quartile 0.25 <<<"$ratios")" "$(bench_quartile 0.75 <<<"$ratios")")
+        done
+        echo "${figures% }"
     done
-    echo "$line"
-}
-
-# bench_record CASE FIGURE VALUE UNIT [NOTE]: appends one record.
-bench_record() {
-    bench_csv "$bench_commit" "$bench_date" "$bench_machine" "$bench_suite" "$1" "$2" "$3" "$4" \
-        "${5-}" >>"$bench_records"
 }

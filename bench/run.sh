@@ -1,73 +1,41 @@
 #!/usr/bin/env bash
-# The benchmarks' one entry point:
+# The benchmarks' one entry point (bench/README.md):
 #
 #   bench/run.sh SUITE [OPTION...] [ARG...]
-#   bench/run.sh --help             this text
-#   bench/run.sh SUITE --help       the suite's own text
-#
-# Suites (what each answers, and how long it takes: bench/README.md):
-#   search                      one search as a whole process, against GNU grep
-#   window                      Enter to the rows drawn in the window, against grep
-#   micro [FILTER]              the in-process Google Benchmark cases
-#   ab SEARCH_A SEARCH_B [MIX...]   two builds of vantorel-search, paired
-#   scan BEFORE AFTER           the scan's A/B set over four libraries
-#   pair 'COMMAND A' 'COMMAND B'    any two whole processes, paired
-#   startup                     cold start and second start under X11
-#   startup-memory              resident memory after start-up
-#   socket                      the single-instance socket under a flood
-#   utf8                        the UTF-8 rule's false positives on code page 936 text
-#   import                      vantorel --import of 100000 bookmarks, against Python
+#   bench/run.sh SUITE --help       what the suite does, its arguments
 #
 # Options (each sets the setting of the same name in capitals, which may be
 # set in the environment instead; see bench/lib.sh):
 #   --build DIR     the build folder (default: build-bench/, configured and
 #                   built for what the suite needs)
-#   --runs N        timed runs of each case (each suite's default: README)
-#   --warmup N      untimed runs before them
-#   --seed N, --mix MIX   the generated library (default 1, mixed)
+#   --runs N        timed runs of each case; --warmup N untimed ones first
+#   --seed N, --mix MIX   the generated library (default 1, mixed): a
+#                   library of bench/cases.txt
 #   --records FILE  where the records go (default bench/records/SUITE.csv)
+#
+# Suites (the scripts of bench/ whose header names them):
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-usage() { awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; }
-
 suite=${1-}
-case $suite in
-"" | -h | --help)
-    usage
-    [[ -n $suite ]] || exit 2
-    exit 0
-    ;;
-search) script=compare.sh ;;
-window) script=window_compare.sh ;;
-micro) script=micro.sh ;;
-ab) script=ab.sh ;;
-scan) script=scan_ab.sh ;;
-pair) script=pair.sh ;;
-startup) script=startup_compare.sh ;;
-startup-memory) script=startup_rss.sh ;;
-socket) script=socket_flood.sh ;;
-utf8) script=utf8_rate.sh ;;
-import) script=import_compare.sh ;;
-*)
-    echo "run.sh: no suite '$suite' (bench/run.sh --help lists them)" >&2
-    exit 2
-    ;;
-esac
+script=$(grep -l -F "# Suite \"$suite\":" "$here"/*.sh 2>/dev/null | head -n 1) || true
+if [[ -z $suite || -z $script ]]; then
+    [[ $suite == -h || $suite == --help ]] || exec >&2
+    awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"
+    sed -n 's/^# Suite \("[^"]*"\): /  \1  /p' "$here"/*.sh
+    [[ $suite == -h || $suite == --help ]] && exit 0 || exit 2
+fi
 shift
-
 args=()
 while (($#)); do
     case $1 in
-    --build) export BUILD=${2:?--build needs a folder} ;;
-    --runs) export RUNS=${2:?--runs needs a number} ;;
-    --warmup) export WARMUP=${2:?--warmup needs a number} ;;
-    --seed) export SEED=${2:?--seed needs a number} ;;
-    --mix) export MIX=${2:?--mix needs a mix} ;;
-    --records) export RECORDS=${2:?--records needs a file} ;;
-    -h | --help) exec "$here/$script" --help ;;
+    --build | --runs | --warmup | --seed | --mix | --records)
+        option=${1#--}
+        export "${option^^}=${2:?$1 needs a value}"
+        shift
+        ;;
     --) shift && args+=("$@") && break ;;
-    *) args+=("$1") && shift && continue ;;
+    *) args+=("$1") ;;
     esac
-    shift 2
+    shift
 done
-exec "$here/$script" "${args[@]}"
+exec "$script" "${args[@]}"

@@ -1,3 +1,4 @@
+#include "benchcases.h"
 #include "librarygen.h"
 
 #include "linkdata/library.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,10 +126,10 @@ TEST(LibraryGenerator, SearchesFindThePlantedKeywordsAsCounted) {
         const char* second;
         int expected;
     } cases[] = {
-        {kRareKeyword, "", facts.rare},
-        {kCommonKeyword, "", facts.common},
-        {kChineseKeyword, "", facts.chinese},
-        {kCommonKeyword, kChineseKeyword, facts.commonAndChinese},
+        {"qUOKKA", "", facts.rare},
+        {kCommonWord, "", facts.common},
+        {kChineseWord, "", facts.chinese},
+        {kCommonWord, kChineseWord, facts.commonAndChinese},
     };
     LinkState state;
     state.ProgramDir = folder.dir();
@@ -135,6 +137,43 @@ TEST(LibraryGenerator, SearchesFindThePlantedKeywordsAsCounted) {
         EXPECT_GT(c.expected, 0) << c.first;
         SearchLibrary(state, c.first, c.second);
         EXPECT_EQ(state.ListCount, c.expected) << c.first << " / " << c.second;
+    }
+}
+
+TEST(LibraryGenerator, UnseenMixHasSeriesHttpsAndCrLfFiles) {
+    test::TempFolder folder;
+    WriteLibrary(folder.dir(), {5, 3000, 5, TitleMix::Unseen});
+    const auto files = filesIn(folder);
+    const std::string& library = files.at("vtwzk.txt");
+    const std::string& member = files.at("links01.txt");
+    EXPECT_EQ(library.find("\r\n"), std::string::npos); // the first file: LF only
+    EXPECT_EQ(std::count(member.begin(), member.end(), '\n'),
+              std::count(member.begin(), member.end(), '\r')); // the second: CR LF only
+    EXPECT_NE(library.find("\nhttps://www.site"), std::string::npos);
+    EXPECT_EQ(library.find("http://"), std::string::npos);
+    EXPECT_NE(library.find("\nmusic"), std::string::npos);
+    EXPECT_NE(library.find("\ntrack"), std::string::npos);
+}
+
+// Each case of the benchmarks' table selects the count it declares, so that
+// a change to the generator or the search shows here, not as a benchmark
+// that fails or times another answer.
+TEST(BenchCases, EachSelectsItsDeclaredCount) {
+    std::map<std::string, std::vector<BenchCase>> byLibrary;
+    for (const BenchCase& row : readCases())
+        byLibrary[row.library].push_back(row);
+    ASSERT_FALSE(byLibrary.empty());
+    for (const auto& [name, rows] : byLibrary) {
+        const auto options = libraryNamed(name);
+        ASSERT_TRUE(options) << name;
+        test::TempFolder folder;
+        WriteLibrary(folder.dir(), *options);
+        LinkState state;
+        state.ProgramDir = folder.dir();
+        for (const BenchCase& row : rows) {
+            SearchLibrary(state, row.first, row.second);
+            EXPECT_EQ(state.ListCount, row.count) << row.id();
+        }
     }
 }
 

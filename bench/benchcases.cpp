@@ -1,0 +1,124 @@
+#include "benchcases.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <stdlib.h>
+
+namespace vantorel::bench {
+
+namespace {
+
+/// `text` with each \xHH replaced by the byte it names.
+std::string unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\x") == 0 && i + 4 <= text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+/// The library, and the folder to remove at exit when it was generated.
+struct OwnedLibrary : BenchLibrary {
+    bool generated = false;
+    ~OwnedLibrary() {
+        std::error_code ignored;
+        if (generated)
+            std::filesystem::remove_all(dir, ignored);
+    }
+};
+std::unique_ptr<OwnedLibrary> gLibrary;
+bool gWrongCount = false;
+
+void makeLibrary() {
+    gLibrary = std::make_unique<OwnedLibrary>();
+    const char* named = std::getenv("VANTOREL_BENCH_MIX");
+    gLibrary->name = named && *named ? named : "mixed";
+    const auto options = libraryNamed(gLibrary->name);
+    if (!options)
+        throw std::runtime_error("VANTOREL_BENCH_MIX: no library named " + gLibrary->name);
+    if (const char* given = std::getenv("VANTOREL_BENCH_LIBRARY"); given && *given) {
+        gLibrary->dir = std::string(given) + "/";
+        return;
+    }
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a folder like " + pattern);
+    gLibrary->dir = pattern + "/";
+    gLibrary->generated = true;
+    gLibrary->facts = WriteLibrary(gLibrary->dir, *options);
+}
+
+} // namespace
+
+std::vector<BenchCase> readCases() {
+    std::ifstream table(VANTOREL_BENCH_CASES);
+    if (!table)
+        throw std::runtime_error("cannot read " VANTOREL_BENCH_CASES);
+    std::vector<BenchCase> cases;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        BenchCase row;
+        fields >> row.name >> row.library >> row.count >> row.programs >> row.first >> row.second;
+        if ((!fields && !fields.eof()) || row.first.empty())
+            throw std::runtime_error("malformed case: " + line);
+        row.first = unescaped(row.first);
+        row.second = unescaped(row.second);
+        cases.push_back(row);
+    }
+    return cases;
+}
+
+const BenchLibrary& benchLibrary() {
+    return *gLibrary;
+}
+
+int benchmarkMain(int argc, char** argv, std::string_view program,
+                  const std::function<void(const BenchCase&)>& registerCase) {
+    try {
+        makeLibrary();
+        int registered = 0;
+        for (const BenchCase& row : readCases())
+            if (row.library == gLibrary->name &&
+                ("," + row.programs + ",").find("," + std::string(program) + ",") !=
+                    std::string::npos)
+                registerCase(row), ++registered;
+        if (registered == 0)
+            throw std::runtime_error("bench/cases.txt has no " + std::string(program) +
+                                     " case on the library " + gLibrary->name);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+        return 1;
+    }
+    benchmark::AddCustomContext("library", gLibrary->name);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gLibrary.reset();
+    return gWrongCount ? 1 : 0;
+}
+
+void checkSelected(benchmark::State& bench, const BenchCase& row, int selected) {
+    if (selected == row.count)
+        return;
+    std::fprintf(stderr, "%s: selected %d, bench/cases.txt says %d\n", row.id().c_str(), selected,
+                 row.count);
+    bench.SkipWithError("selected another count than bench/cases.txt says");
+    gWrongCount = true;
+}
+
+} // namespace vantorel::bench

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "librarygen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel::bench {
+
+/// One row of bench/cases.txt: a search over a generated library and the
+/// number of titles it must select.
+struct BenchCase {
+    std::string name;
+    std::string library; ///< as libraryNamed() reads it
+    int count = 0;
+    std::string programs; ///< search, micro, window, separated by commas
+    std::string first;    ///< code page 936 bytes, escapes decoded
+    std::string second;
+
+    std::string id() const { return library + "/" + name; }
+};
+
+/// Every row of bench/cases.txt; throws std::runtime_error when the table
+/// cannot be read or a row is malformed.
+std::vector<BenchCase> readCases();
+
+/// The library the in-process benchmarks search: VANTOREL_BENCH_MIX names it
+/// as bench/cases.txt does (default "mixed"). It is generated into a
+/// temporary folder removed at exit, unless VANTOREL_BENCH_LIBRARY names a
+/// folder that holds it already (so that a suite can time other programs
+/// over the same files; `facts` are zeros then).
+struct BenchLibrary {
+    std::string name;
+    std::string dir; ///< ends with '/'
+    LibraryFacts facts;
+};
+const BenchLibrary& benchLibrary();
+
+/// The main of a benchmark program: makes the library, calls `registerCase`
+/// for each of its cases that `program` runs, and runs the benchmarks the
+/// command line names. Gives 1 when the table or the library cannot be had,
+/// the library has no such case, or a case selected another count than its
+/// own (checkSelected).
+int benchmarkMain(int argc, char** argv, std::string_view program,
+                  const std::function<void(const BenchCase&)>& registerCase);
+
+/// Marks the benchmark failed when `selected` is not the case's count, so
+/// that a wrong answer is never reported as a time.
+void checkSelected(benchmark::State& bench, const BenchCase& row, int selected);
+
+} // namespace vantorel::bench
