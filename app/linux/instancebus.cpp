@@ -183,8 +183,13 @@ InstanceServer::InstanceServer(sd_bus* bus, const std::string& busName, Activate
                       SD_BUS_VTABLE_UNPRIVILEGED),
         SD_BUS_VTABLE_END,
     };
-    sd_bus_add_object_vtable(bus_, &slot_, objectPathOf(busName).c_str(), kInterface, kVtable,
-                             this);
+    const int r = sd_bus_add_object_vtable(bus_, &slot_, objectPathOf(busName).c_str(), kInterface,
+                                           kVtable, this);
+    if (r < 0) {
+        problem_ = std::string("cannot answer later starts on the session bus (") +
+                   std::strerror(-r) + "), so a second start runs alone";
+        bus_ = sd_bus_flush_close_unref(bus_);
+    }
 }
 
 InstanceServer::~InstanceServer() {
@@ -193,6 +198,8 @@ InstanceServer::~InstanceServer() {
 }
 
 int InstanceServer::process(int limit) {
+    if (!bus_)
+        return -1;
     for (int turn = 0; turn < limit; ++turn) {
         const int r = sd_bus_process(bus_, nullptr);
         if (r < 0)

@@ -63,7 +63,9 @@ Claim claimFolder(const std::string& folder, const StartTokens& tokens);
 /// `onActivate` with the caller's token (its activation-token, else its
 /// desktop-startup-id, when valid; else empty) for every call from a
 /// process of this user, and refuses everything else. Takes the
-/// connection; the caller runs its events (process()).
+/// connection; the caller runs its events (process()). When Activate
+/// cannot be served there, it closes the connection at once, letting the
+/// name go, so that later starts run alone rather than being refused.
 class InstanceServer {
 public:
     using Activate = std::function<void(const std::string& token)>;
@@ -73,6 +75,9 @@ public:
     InstanceServer& operator=(const InstanceServer&) = delete;
 
     sd_bus* bus() const { return bus_; }
+    /// Empty while later starts reach this program; else why they cannot,
+    /// for the user (the connection is closed then).
+    const std::string& problem() const { return problem_; }
     /// Handles what has arrived, at most `limit` messages: 1 when more may
     /// be waiting, 0 when none is, -1 when the connection broke (the
     /// program then runs on where later starts cannot find it).
@@ -84,6 +89,7 @@ private:
     sd_bus* bus_;
     sd_bus_slot* slot_ = nullptr;
     Activate onActivate_;
+    std::string problem_;
 };
 
 } // namespace vantorel

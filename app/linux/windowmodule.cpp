@@ -45,7 +45,10 @@ int runWindowProgram(const VantorelWindowStart* start) {
             else
                 vantorel::platform::activateBoxForLaterStart(later);
         });
-        pump.emplace(*instance);
+        if (instance->problem().empty())
+            pump.emplace(*instance);
+        else
+            std::fprintf(stderr, "vantorel: %s\n", instance->problem().c_str());
     }
     form = std::make_unique<vantorel::TForm1>(*state, start->programDir);
     form->ImportBookmarks = bookmarks::importBookmarks;

@@ -214,6 +214,20 @@ TEST(InstanceBus, TwoStartsAtOnceMakeOneProgram) {
     EXPECT_EQ(shown, 1);
 }
 
+TEST(InstanceBus, AProgramThatCannotServeLetsTheNameGo) {
+    TempFolder folder;
+    Claim first = vantorel::claimFolder(folder.path(""), {});
+    ASSERT_EQ(first.kind, Claim::Kind::Owner);
+    // '-' makes the object path invalid: Activate cannot be served there.
+    InstanceServer server(first.bus, first.busName + "-", [](const std::string&) {});
+    EXPECT_NE(server.problem(), "");
+    EXPECT_EQ(server.process(64), -1);
+    // A later start is not refused by a program it cannot reach: it runs.
+    const Claim later = vantorel::claimFolder(folder.path(""), {});
+    EXPECT_EQ(later.kind, Claim::Kind::Owner) << later.problem;
+    sd_bus_flush_close_unref(later.bus);
+}
+
 TEST(InstanceBus, ASilentOwnerIsGivenUpOnAndAGoneOneReplaced) {
     TempFolder folder;
     Claim first = vantorel::claimFolder(folder.path(""), {});
