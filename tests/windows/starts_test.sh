@@ -121,7 +121,15 @@ printf 'Debian\r\nhttp://www.debian.org/\r\n' >"$work/held/vtsy.txt"
 cp "$holder" "$work/held/instanceholder.exe"
 ws_launch "$work/held/instanceholder.exe" 60
 holder_pid=$XS_PID
-xs_wait_until 30 test -f "$work/held/held" || true
+holder_log=$XS_LOG
+if xs_wait_until 30 test -f "$work/held/held"; then
+    pass "the other program holds the name"
+else
+    fail "the other program holds the name (its output: |$(tr '\n' '|' <"$holder_log"))"
+    # What ran meanwhile, for finding out why it did not start in time.
+    ps -o pid,stat,etime,args -p "$holder_pid" | sed 's/^/# /' || true
+    pgrep -a -f '^[A-Z]:' | sed 's/^/# /' || true
+fi
 ws_launch "$work/held/vantorel.exe"
 refused_start "beside another program holding the name" \
     "Another program holds this folder's instance name; not starting a second one."
