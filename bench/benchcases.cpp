@@ -72,7 +72,8 @@ std::vector<BenchCase> readCases() {
         std::istringstream fields(line);
         BenchCase row;
         fields >> row.name >> row.library >> row.count >> row.programs >> row.first >> row.second;
-        if ((!fields && !fields.eof()) || row.first.empty())
+        if ((!fields && !fields.eof()) || row.first.empty() ||
+            (row.runBy("window") && !row.second.empty()))
             throw std::runtime_error("malformed case: " + line);
         row.first = unescaped(row.first);
         row.second = unescaped(row.second);
@@ -85,16 +86,18 @@ const BenchLibrary& benchLibrary() {
     return *gLibrary;
 }
 
-int benchmarkMain(int argc, char** argv, std::string_view program,
-                  const std::function<void(const BenchCase&)>& registerCase) {
+int benchmarkMain(int argc, char** argv, std::string_view program, const std::string& family,
+                  void (*time)(benchmark::State&, const BenchCase&)) {
     try {
         makeLibrary();
         int registered = 0;
-        for (const BenchCase& row : readCases())
-            if (row.library == gLibrary->name &&
-                ("," + row.programs + ",").find("," + std::string(program) + ",") !=
-                    std::string::npos)
-                registerCase(row), ++registered;
+        for (const BenchCase& row : readCases()) {
+            if (row.library != gLibrary->name || !row.runBy(program))
+                continue;
+            benchmark::RegisterBenchmark((family + "/" + row.id()).c_str(), time, row)
+                ->Unit(benchmark::kMillisecond);
+            ++registered;
+        }
         if (registered == 0)
             throw std::runtime_error("bench/cases.txt has no " + std::string(program) +
                                      " case on the library " + gLibrary->name);

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,10 +21,14 @@ struct BenchCase {
     std::string second;
 
     std::string id() const { return library + "/" + name; }
+    bool runBy(std::string_view program) const {
+        return ("," + programs + ",").find("," + std::string(program) + ",") != std::string::npos;
+    }
 };
 
 /// Every row of bench/cases.txt; throws std::runtime_error when the table
-/// cannot be read or a row is malformed.
+/// cannot be read or a row is malformed (a window case has one keyword:
+/// the window's box holds one).
 std::vector<BenchCase> readCases();
 
 /// The library the in-process benchmarks search: VANTOREL_BENCH_MIX names it
@@ -40,13 +43,13 @@ struct BenchLibrary {
 };
 const BenchLibrary& benchLibrary();
 
-/// The main of a benchmark program: makes the library, calls `registerCase`
-/// for each of its cases that `program` runs, and runs the benchmarks the
-/// command line names. Gives 1 when the table or the library cannot be had,
-/// the library has no such case, or a case selected another count than its
-/// own (checkSelected).
-int benchmarkMain(int argc, char** argv, std::string_view program,
-                  const std::function<void(const BenchCase&)>& registerCase);
+/// The main of a benchmark program: makes the library, registers `time` as
+/// FAMILY/LIBRARY/CASE (in milliseconds) for each of its cases that
+/// `program` runs, and runs the benchmarks the command line names. Gives 1
+/// when the table or the library cannot be had, the library has no such
+/// case, or a case selected another count than its own (checkSelected).
+int benchmarkMain(int argc, char** argv, std::string_view program, const std::string& family,
+                  void (*time)(benchmark::State&, const BenchCase&));
 
 /// Marks the benchmark failed when `selected` is not the case's count, so
 /// that a wrong answer is never reported as a time.

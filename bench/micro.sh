@@ -39,5 +39,3 @@ while read -r name real cpu unit counters; do
     bench_record "$name" cpu_time "$cpu" "$unit"
     for counter in $counters; do bench_record "$name" "${counter%%=*}" "${counter#*=}" counter; done
 done <"$work/medians"
-echo
-echo "Recorded in $bench_records."

@@ -25,9 +25,5 @@ void searchCase(benchmark::State& bench, const bench::BenchCase& row) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::benchmarkMain(argc, argv, "micro", [](const bench::BenchCase& row) {
-        benchmark::RegisterBenchmark(("BM_Search/" + row.id()).c_str(),
-                                     [row](benchmark::State& bench) { searchCase(bench, row); })
-            ->Unit(benchmark::kMillisecond);
-    });
+    return bench::benchmarkMain(argc, argv, "micro", "BM_Search", searchCase);
 }
