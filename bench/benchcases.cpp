@@ -2,12 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
-#include <stdlib.h>
 
 namespace vantorel::bench {
 
@@ -27,36 +24,17 @@ std::string unescaped(const std::string& text) {
     return out;
 }
 
-/// The library, and the folder to remove at exit when it was generated.
-struct OwnedLibrary : BenchLibrary {
-    bool generated = false;
-    ~OwnedLibrary() {
-        std::error_code ignored;
-        if (generated)
-            std::filesystem::remove_all(dir, ignored);
-    }
-};
-std::unique_ptr<OwnedLibrary> gLibrary;
+BenchLibrary gLibrary;
 bool gWrongCount = false;
 
-void makeLibrary() {
-    gLibrary = std::make_unique<OwnedLibrary>();
+void findLibrary() {
     const char* named = std::getenv("VANTOREL_BENCH_MIX");
-    gLibrary->name = named && *named ? named : "mixed";
-    const auto options = libraryNamed(gLibrary->name);
-    if (!options)
-        throw std::runtime_error("VANTOREL_BENCH_MIX: no library named " + gLibrary->name);
-    if (const char* given = std::getenv("VANTOREL_BENCH_LIBRARY"); given && *given) {
-        gLibrary->dir = std::string(given) + "/";
-        return;
-    }
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a folder like " + pattern);
-    gLibrary->dir = pattern + "/";
-    gLibrary->generated = true;
-    gLibrary->facts = WriteLibrary(gLibrary->dir, *options);
+    gLibrary.name = named && *named ? named : "mixed";
+    const char* dir = std::getenv("VANTOREL_BENCH_LIBRARY");
+    if (!dir || !*dir)
+        throw std::runtime_error(
+            "VANTOREL_BENCH_LIBRARY names no folder (vantorel-genlib writes one)");
+    gLibrary.dir = std::string(dir) + "/";
 }
 
 } // namespace
@@ -83,16 +61,16 @@ std::vector<BenchCase> readCases() {
 }
 
 const BenchLibrary& benchLibrary() {
-    return *gLibrary;
+    return gLibrary;
 }
 
 int benchmarkMain(int argc, char** argv, std::string_view program, const std::string& family,
                   void (*time)(benchmark::State&, const BenchCase&)) {
     try {
-        makeLibrary();
+        findLibrary();
         int registered = 0;
         for (const BenchCase& row : readCases()) {
-            if (row.library != gLibrary->name || !row.runBy(program))
+            if (row.library != gLibrary.name || !row.runBy(program))
                 continue;
             benchmark::RegisterBenchmark((family + "/" + row.id()).c_str(), time, row)
                 ->Unit(benchmark::kMillisecond);
@@ -100,18 +78,17 @@ int benchmarkMain(int argc, char** argv, std::string_view program, const std::st
         }
         if (registered == 0)
             throw std::runtime_error("bench/cases.txt has no " + std::string(program) +
-                                     " case on the library " + gLibrary->name);
+                                     " case on the library " + gLibrary.name);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;
     }
-    benchmark::AddCustomContext("library", gLibrary->name);
+    benchmark::AddCustomContext("library", gLibrary.name);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gLibrary.reset();
     return gWrongCount ? 1 : 0;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "librarygen.h"
-
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,21 +30,19 @@ struct BenchCase {
 std::vector<BenchCase> readCases();
 
 /// The library the in-process benchmarks search: VANTOREL_BENCH_MIX names it
-/// as bench/cases.txt does (default "mixed"). It is generated into a
-/// temporary folder removed at exit, unless VANTOREL_BENCH_LIBRARY names a
-/// folder that holds it already (so that a suite can time other programs
-/// over the same files; `facts` are zeros then).
+/// as bench/cases.txt does (default "mixed"), VANTOREL_BENCH_LIBRARY the
+/// folder vantorel-genlib wrote it in (bench/run.sh does both), so that
+/// every program of a suite reads the same files.
 struct BenchLibrary {
     std::string name;
     std::string dir; ///< ends with '/'
-    LibraryFacts facts;
 };
 const BenchLibrary& benchLibrary();
 
-/// The main of a benchmark program: makes the library, registers `time` as
+/// The main of a benchmark program: finds the library, registers `time` as
 /// FAMILY/LIBRARY/CASE (in milliseconds) for each of its cases that
 /// `program` runs, and runs the benchmarks the command line names. Gives 1
-/// when the table or the library cannot be had, the library has no such
+/// when the table cannot be read or no library is named, the library has no such
 /// case, or a case selected another count than its own (checkSelected).
 int benchmarkMain(int argc, char** argv, std::string_view program, const std::string& family,
                   void (*time)(benchmark::State&, const BenchCase&));

@@ -15,11 +15,13 @@ bench_args 0 1 "$@"
 runs=${RUNS:-5}
 program=vantorel-benchmarks
 [[ ${WINDOW:-0} == 0 ]] || program=vantorel-windowbench
-bench_start micro "$program"
+bench_start micro "$program" vantorel-genlib
+library=$(bench_library)
+bench_make_library "$library" "$work/library"
 
 # Of each case, the median of the repetitions (or the one run) and its counters.
-VANTOREL_BENCH_MIX=$(bench_library) "$build/bench/$program" --benchmark_filter="${1:-.}" \
-    --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+VANTOREL_BENCH_MIX=$library VANTOREL_BENCH_LIBRARY=$work/library "$build/bench/$program" \
+    --benchmark_filter="${1:-.}" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
     --benchmark_format=json 2>/dev/null >"$work/out.json" || bench_fail "$program failed"
 python3 -c 'import json, sys
 keys = {"name", "run_name", "run_type", "aggregate_name", "family_index", "per_family_instance_index",
