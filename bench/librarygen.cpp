@@ -43,10 +43,9 @@ constexpr std::array<std::string_view, 5> kCommonSpellings = {"video", "Video", 
 constexpr std::array<std::string_view, 6> kTopLevels = {".com", ".cn",     ".net",
                                                         ".org", ".com.cn", ".edu.cn"};
 
-/// Each mix (LibraryOptions::mix) and, but for "unseen", its titles: of ten
-/// filler pieces, those below `chineseBelow` are Chinese characters, then
-/// Latin words up to `latinBelow`, the rest a digit or a sign; `shortest` to
-/// `longest` bytes.
+/// Each mix's titles but Unseen's: of ten filler pieces, those below
+/// `chineseBelow` are Chinese characters, then Latin words up to
+/// `latinBelow`, the rest a digit or a sign; `shortest` to `longest` bytes.
 struct MixShape {
     std::string_view name;
     int chineseBelow, latinBelow, shortest, longest;
@@ -55,15 +54,7 @@ constexpr std::array<MixShape, 5> kMixes = {{{"mixed", 5, 9, 10, 80},
                                              {"long", 5, 9, 60, 250},
                                              {"chinese", 9, 10, 10, 80},
                                              {"latin", 1, 9, 10, 80},
-                                             {"unseen", 5, 9, 10, 80}}};
-
-/// The mix of that name, or none.
-const MixShape* mixNamed(std::string_view name) {
-    for (const MixShape& shape : kMixes)
-        if (shape.name == name)
-            return &shape;
-    return nullptr;
-}
+                                             {"unseen", 5, 9, 10, 80}}}; // in TitleMix's order
 
 bool isAsciiAlnum(char byte) {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
@@ -258,10 +249,11 @@ void appendSkipLine(Random& random, std::string& out, const char* end) {
 }
 
 /// The records of the `index`th link list file; counted in `facts` when given.
-std::string makeListFile(Random& random, int records, LibraryFacts* facts, const MixShape& shape,
+std::string makeListFile(Random& random, int records, LibraryFacts* facts, TitleMix mix,
                          int index) {
-    const bool unseen = shape.name == "unseen";
+    const bool unseen = mix == TitleMix::Unseen;
     const char* end = unseen ? (index % 2 ? "\r\n" : "\n") : nullptr;
+    const MixShape& shape = kMixes[static_cast<std::size_t>(mix)];
     std::string out;
     if (random.oneIn(2))
         appendLine(random, out, "- links", end);
@@ -296,16 +288,13 @@ void writeFile(const std::string& path, const std::string& bytes) {
 } // namespace
 
 LibraryFacts WriteLibrary(const std::string& dir, const LibraryOptions& options) {
-    const MixShape* shape = mixNamed(options.mix);
-    if (!shape)
-        throw std::invalid_argument("no mix named " + std::string(options.mix));
     Random random(options.seed);
     LibraryFacts facts;
     const int files = options.members + 1;
     std::string catalog;
     for (int file = 0; file < files; ++file) {
         const int records = options.records / files + (file < options.records % files ? 1 : 0);
-        const std::string bytes = makeListFile(random, records, &facts, *shape, file);
+        const std::string bytes = makeListFile(random, records, &facts, options.mix, file);
         facts.bytes += bytes.size();
         char name[16];
         std::snprintf(name, sizeof name, "links%02d", file);
@@ -319,17 +308,19 @@ LibraryFacts WriteLibrary(const std::string& dir, const LibraryOptions& options)
     }
     writeFile(dir + "vtml.txt", catalog);
     facts.bytes += catalog.size();
-    writeFile(dir + "vtsy.txt", makeListFile(random, 10, nullptr, kMixes[0], 0));
+    writeFile(dir + "vtsy.txt", makeListFile(random, 10, nullptr, TitleMix::Mixed, 0));
     return facts;
 }
 
 std::optional<LibraryOptions> libraryNamed(std::string_view name) {
     const std::size_t colon = name.find(':');
-    const MixShape* mix = mixNamed(name.substr(0, colon));
-    if (!mix)
+    const auto mix = std::find_if(kMixes.begin(), kMixes.end(), [&](const MixShape& shape) {
+        return shape.name == name.substr(0, colon);
+    });
+    if (mix == kMixes.end())
         return std::nullopt;
     LibraryOptions options;
-    options.mix = mix->name;
+    options.mix = static_cast<TitleMix>(mix - kMixes.begin());
     if (colon != std::string_view::npos) {
         const std::string_view seed = name.substr(colon + 1);
         const auto [end, error] =

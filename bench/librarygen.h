@@ -13,18 +13,24 @@ inline constexpr char kRareWord[] = "Quokka";  ///< in about one title in 5000
 inline constexpr char kCommonWord[] = "video"; ///< in about one title in ten, in every case
 inline constexpr char kChineseWord[] = "\xD0\xC2\xCE\xC5"; ///< "新闻" in about 3 titles in 100
 
+/// The kind of titles generated, named on command lines as the comments say.
+enum class TitleMix {
+    Mixed,         ///< "mixed": 10 to 80 bytes, about half Chinese characters, half Latin words
+    LongTitles,    ///< "long": the same mixture, 60 to 250 bytes
+    MostlyChinese, ///< "chinese": 10 to 80 bytes, nine pieces in ten Chinese characters
+    MostlyLatin,   ///< "latin": 10 to 80 bytes, one piece in ten Chinese characters
+    /// "unseen": data unlike what the search was tuned on: one to forty plain
+    /// English words, runs of Chinese characters, and numbered series that
+    /// share a prefix ("music1" ... "music999", "track01" ...); https
+    /// addresses with paths and queries; every second file with CR LF ends.
+    Unseen,
+};
+
 struct LibraryOptions {
     std::uint64_t seed = 1;
     int records = 100000; ///< in the library file and the member files together
     int members = 60;     ///< member files named by the catalog
-    /// The titles, 10 to 80 bytes but for "long": "mixed", about half Chinese
-    /// characters, half Latin words; "long", the same mixture, 60 to 250
-    /// bytes; "chinese", nine pieces in ten Chinese characters; "latin", one
-    /// piece in ten; "unseen", data unlike what the search was tuned on: one
-    /// to forty plain English words, runs of Chinese characters, and numbered
-    /// series that share a prefix ("music1" ... "music999", "track01" ...),
-    /// https addresses with paths and queries, every second file with CR LF ends.
-    std::string_view mix = "mixed";
+    TitleMix mix = TitleMix::Mixed;
 };
 
 /// What was generated: the planted keyword counts let a search be checked.

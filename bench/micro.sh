@@ -7,9 +7,10 @@
 # The cases of vantorel-benchmarks: each micro case of bench/cases.txt on
 # the library (default mixed, seed 1); or of vantorel-windowbench, each
 # window case's Enter to rows (the headers of searchbench.cpp and
-# windowbench.cpp say what each times). Each search checks its count. FILTER is a Google Benchmark filter (a regular
-# expression of case names). Prints and records each case's median real and
-# processor time over RUNS repetitions (default 5), and its counters.
+# windowbench.cpp say what each times). Each search checks its count.
+# FILTER is a Google Benchmark filter (a regular expression of case names).
+# Prints and records each case's median real and processor time over RUNS
+# repetitions (default 5), and its counters.
 source "$(dirname "$0")/lib.sh"
 bench_args 0 1 "$@"
 runs=${RUNS:-5}

@@ -142,7 +142,7 @@ TEST(LibraryGenerator, SearchesFindThePlantedKeywordsAsCounted) {
 
 TEST(LibraryGenerator, UnseenMixHasSeriesHttpsAndCrLfFiles) {
     test::TempFolder folder;
-    WriteLibrary(folder.dir(), {5, 3000, 5, "unseen"});
+    WriteLibrary(folder.dir(), {5, 3000, 5, TitleMix::Unseen});
     const auto files = filesIn(folder);
     const std::string& library = files.at("vtwzk.txt");
     const std::string& member = files.at("links01.txt");
