@@ -58,8 +58,9 @@ done
 
 # The growth of each search over the same program reading an empty library,
 # which is what the process costs anyway; medians.
-base=$(for ((i = 0; i < 11; ++i)); do "$build/bench/vantorel-timeit" "$search" "$work/empty" qUOKKA; done |
-    cut -d' ' -f3 | bench_median)
+bench_expect=("count 0")
+RUNS=11 WARMUP=0 bench_rounds "$search $work/empty qUOKKA"
+base=$(cut -d' ' -f3 <<<"${figures[0]}")
 per_byte() { awk -v p="$1" -v e="$base" -v b="$bytes" 'BEGIN { printf "%.2f", (p - e) * 1024 / b }'; }
 echo
 echo "Peak resident memory in KiB (medians); growth is the peak less the empty-library search's ($base); the files hold $bytes bytes."
