@@ -125,15 +125,13 @@ bench_enter_times() {
     awk -F, 'NR > 1 { gsub(/"/, "", $1); sub(/.*\//, "", $1); print $1, $3 }' "$work/bench.csv"
 }
 
-# Of the numbers on standard input, one a line: the median, the quartile Q,
-# "median q1 q3", and "median (q1-q3)" with DIGITS decimals.
-bench_median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-bench_quartile() { sort -g | awk -v q="$1" '{ v[NR] = $1 } END { print v[int(q * (NR - 1)) + 1] }'; }
+# Of the numbers on standard input, one a line: "median q1 q3", the median,
+# and "median (q1-q3)" with DIGITS decimals.
 bench_spread() {
-    local values
-    values=$(cat)
-    echo "$(bench_median <<<"$values") $(bench_quartile 0.25 <<<"$values") $(bench_quartile 0.75 <<<"$values")"
+    sort -g | awk '{ v[NR] = $1 } END { median = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        print median, v[int(0.25 * (NR - 1)) + 1], v[int(0.75 * (NR - 1)) + 1] }'
 }
+bench_median() { bench_spread | cut -d' ' -f1; }
 bench_stats() {
     local median_q1_q3
     read -r -a median_q1_q3 < <(bench_spread)
