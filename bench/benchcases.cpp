@@ -24,17 +24,18 @@ std::string unescaped(const std::string& text) {
     return out;
 }
 
-BenchLibrary gLibrary;
+std::string gLibraryName;
+std::string gLibraryDir;
 bool gWrongCount = false;
 
 void findLibrary() {
     const char* named = std::getenv("VANTOREL_BENCH_MIX");
-    gLibrary.name = named && *named ? named : "mixed";
+    gLibraryName = named && *named ? named : "mixed";
     const char* dir = std::getenv("VANTOREL_BENCH_LIBRARY");
     if (!dir || !*dir)
         throw std::runtime_error(
             "VANTOREL_BENCH_LIBRARY names no folder (vantorel-genlib writes one)");
-    gLibrary.dir = std::string(dir) + "/";
+    gLibraryDir = std::string(dir) + "/";
 }
 
 } // namespace
@@ -60,8 +61,8 @@ std::vector<BenchCase> readCases() {
     return cases;
 }
 
-const BenchLibrary& benchLibrary() {
-    return gLibrary;
+const std::string& benchLibraryDir() {
+    return gLibraryDir;
 }
 
 int benchmarkMain(int argc, char** argv, std::string_view program, const std::string& family,
@@ -70,7 +71,7 @@ int benchmarkMain(int argc, char** argv, std::string_view program, const std::st
         findLibrary();
         int registered = 0;
         for (const BenchCase& row : readCases()) {
-            if (row.library != gLibrary.name || !row.runBy(program))
+            if (row.library != gLibraryName || !row.runBy(program))
                 continue;
             benchmark::RegisterBenchmark((family + "/" + row.id()).c_str(), time, row)
                 ->Unit(benchmark::kMillisecond);
@@ -78,12 +79,12 @@ int benchmarkMain(int argc, char** argv, std::string_view program, const std::st
         }
         if (registered == 0)
             throw std::runtime_error("bench/cases.txt has no " + std::string(program) +
-                                     " case on the library " + gLibrary.name);
+                                     " case on the library " + gLibraryName);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;
     }
-    benchmark::AddCustomContext("library", gLibrary.name);
+    benchmark::AddCustomContext("library", gLibraryName);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;

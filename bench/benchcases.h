@@ -29,21 +29,17 @@ struct BenchCase {
 /// the window's box holds one).
 std::vector<BenchCase> readCases();
 
-/// The library the in-process benchmarks search: VANTOREL_BENCH_MIX names it
-/// as bench/cases.txt does (default "mixed"), VANTOREL_BENCH_LIBRARY the
-/// folder vantorel-genlib wrote it in (bench/run.sh does both), so that
+/// The folder, ending with '/', that VANTOREL_BENCH_LIBRARY names: the
+/// library VANTOREL_BENCH_MIX names as bench/cases.txt does (default
+/// "mixed"), written by vantorel-genlib. bench/run.sh sets both, so that
 /// every program of a suite reads the same files.
-struct BenchLibrary {
-    std::string name;
-    std::string dir; ///< ends with '/'
-};
-const BenchLibrary& benchLibrary();
+const std::string& benchLibraryDir();
 
-/// The main of a benchmark program: finds the library, registers `time` as
-/// FAMILY/LIBRARY/CASE (in milliseconds) for each of its cases that
-/// `program` runs, and runs the benchmarks the command line names. Gives 1
-/// when the table cannot be read or no library is named, the library has no such
-/// case, or a case selected another count than its own (checkSelected).
+/// The main of a benchmark program: registers `time` as FAMILY/LIBRARY/CASE
+/// (in milliseconds) for each case on the library that `program` runs, and
+/// runs the benchmarks the command line names. Gives 1 when the table cannot
+/// be read, no library is named or it has no such case, or a case selected
+/// another count than its own (checkSelected).
 int benchmarkMain(int argc, char** argv, std::string_view program, const std::string& family,
                   void (*time)(benchmark::State&, const BenchCase&));
 

@@ -14,7 +14,7 @@ using namespace vantorel;
 
 void searchCase(benchmark::State& bench, const bench::BenchCase& row) {
     LinkState state; // like the window's: kept across searches
-    state.ProgramDir = bench::benchLibrary().dir;
+    state.ProgramDir = bench::benchLibraryDir();
     std::int64_t bytes = 0; // the library file, the catalog and the member files
     for (const auto& file : std::filesystem::directory_iterator(state.ProgramDir))
         if (file.path().filename() != "vtsy.txt")

@@ -18,7 +18,7 @@ using bench::BenchCase;
 
 void enterToList(benchmark::State& bench, const BenchCase& row) {
     LinkState state;
-    TForm1 form{state, bench::benchLibrary().dir};
+    TForm1 form{state, bench::benchLibraryDir()};
     form.show();
     QCoreApplication::processEvents();
     form.Edit1->setText(row.first); // the box's text is one keyword
