@@ -13,7 +13,7 @@
 #   library,case,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,rounds
 # the ratio the median of the rounds' B/A ratios of wall time, q1 and q3
 # its quartiles; and records them. The generator and the timer are BUILD's,
-# default BUILD_B.
+# default BUILD_B. Both builds must read bench/cases.txt.
 source "$(dirname "$0")/lib.sh"
 bench_args 2 99 "$@"
 a=$(cd "$1" && pwd) b=$(cd "$2" && pwd)
@@ -32,59 +32,37 @@ row() { # LIBRARY CASE A_MS B_MS RATIO Q1 Q3 CPU_RATIO A_RSS B_RSS
     bench_record "$1/$2" b_ms "$4" ms
 }
 
-# enter_times BUILD LIBRARY: "case ms" for each window case, from one run of
-# the build's window benchmark. A benchmark that reads no table names its
-# cases by their counts (BM_EnterToListOf/3_results; BM_EnterToList for the
-# common keyword), matched here to the table's.
-enter_times() {
-    VANTOREL_BENCH_MIX=$2 VANTOREL_BENCH_LIBRARY=$work/$2 "$1/bench/vantorel-windowbench" \
-        --benchmark_filter='EnterToList' --benchmark_format=csv 2>"$work/bench.err" >"$work/bench.csv" ||
-        bench_fail "$1: $(grep -v '^[-0-9A-Z* ]' "$work/bench.err")"
-    awk -F, -v lib="$2" -v cases="$work/window-cases" '
-        BEGIN { while ((getline line < cases) > 0) { split(line, f, "\t"); byCount[f[2]] = f[1] } }
-        NR > 1 {
-            name = $1; gsub(/"/, "", name)
-            if (index(name, "BM_EnterToList/" lib "/") == 1) name = substr(name, length(lib) + 17)
-            else if (name == "BM_EnterToList") name = "common"
-            else if (match(name, /^BM_EnterToListOf\/[0-9]+_results$/)) name = byCount[substr(name, 18, RLENGTH - 25)]
-            else next
-            if (name != "") print name, $3
-        }' "$work/bench.csv"
-}
-
 echo "library,case,a_ms,b_ms,b_over_a,ratio_q1,ratio_q3,cpu_b_over_a,a_rss_kib,b_rss_kib,rounds"
 for library in "${libraries[@]}"; do
     bench_make_library "$library" "$work/$library"
-    cases_lines=$(bench_cases "$library" search)
-    mapfile -t cases <<<"$cases_lines"
+    bench_cases "$library" search
     for case in "${cases[@]}"; do
         IFS=$'\t' read -r name count first second <<<"$case"
         bench_expect=("count $count" "count $count")
-        figures_lines=$(bench_rounds "$a/bench/vantorel-search $work/$library $first $second" \
-            "$b/bench/vantorel-search $work/$library $first $second")
-        mapfile -t figures <<<"$figures_lines"
+        bench_rounds "$a/bench/vantorel-search $work/$library $first $second" \
+            "$b/bench/vantorel-search $work/$library $first $second"
         read -r a_wall _ a_rss _ <<<"${figures[0]}"
         read -r b_wall _ b_rss ratio q1 q3 cpu_ratio _ <<<"${figures[1]}"
-        row "$library" "$name" "$(bc -l <<<"$a_wall / 1000")" "$(bc -l <<<"$b_wall / 1000")" \
+        row "$library" "$name" "$(bench_ms "$a_wall")" "$(bench_ms "$b_wall")" \
             "$ratio" "$q1" "$q3" "$cpu_ratio" "$a_rss" "$b_rss"
     done
 
     # A library may have no window cases.
-    (bench_cases "$library" window 2>/dev/null) >"$work/window-cases" || : >"$work/window-cases"
+    bench_cases "$library" window any
     rm -f "$work"/enter.*
-    for ((round = 0; round < RUNS && $(wc -l <"$work/window-cases") > 0; ++round)); do
+    for ((round = 0; round < RUNS && ${#cases[@]} > 0; ++round)); do
         for side in $( ((round % 2)) && echo "b a" || echo "a b"); do
-            enter_times "${!side}" "$library" | while read -r name ms; do
+            bench_enter_times "${!side}" "$library" "$work/$library" | while read -r name ms; do
                 echo "$ms" >>"$work/enter.$side.$name"
             done
         done
     done
-    while IFS=$'\t' read -r name _; do
+    for case in "${cases[@]}"; do
+        name=${case%%$'\t'*}
         [[ -s $work/enter.a.$name && -s $work/enter.b.$name ]] || bench_fail "no Enter times for $library/$name"
-        ratios=$(paste -d' ' "$work/enter.a.$name" "$work/enter.b.$name" | awk '{ print $2 / $1 }')
+        read -r ratio q1 q3 < <(paste -d' ' "$work/enter.a.$name" "$work/enter.b.$name" |
+            awk '{ print $2 / $1 }' | bench_spread)
         row "$library" "enter/$name" "$(bench_median <"$work/enter.a.$name")" \
-            "$(bench_median <"$work/enter.b.$name")" "$(bench_median <<<"$ratios")" \
-            "$(bench_quartile 0.25 <<<"$ratios")" "$(bench_quartile 0.75 <<<"$ratios")" - - -
-    done <"$work/window-cases"
+            "$(bench_median <"$work/enter.b.$name")" "$ratio" "$q1" "$q3" - - -
+    done
 done
-echo "Recorded in $bench_records." >&2

@@ -2,12 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
-#include <stdlib.h>
 
 namespace vantorel::bench {
 
@@ -27,36 +24,18 @@ std::string unescaped(const std::string& text) {
     return out;
 }
 
-/// The library, and the folder to remove at exit when it was generated.
-struct OwnedLibrary : BenchLibrary {
-    bool generated = false;
-    ~OwnedLibrary() {
-        std::error_code ignored;
-        if (generated)
-            std::filesystem::remove_all(dir, ignored);
-    }
-};
-std::unique_ptr<OwnedLibrary> gLibrary;
+std::string gLibraryName;
+std::string gLibraryDir;
 bool gWrongCount = false;
 
-void makeLibrary() {
-    gLibrary = std::make_unique<OwnedLibrary>();
+void findLibrary() {
     const char* named = std::getenv("VANTOREL_BENCH_MIX");
-    gLibrary->name = named && *named ? named : "mixed";
-    const auto options = libraryNamed(gLibrary->name);
-    if (!options)
-        throw std::runtime_error("VANTOREL_BENCH_MIX: no library named " + gLibrary->name);
-    if (const char* given = std::getenv("VANTOREL_BENCH_LIBRARY"); given && *given) {
-        gLibrary->dir = std::string(given) + "/";
-        return;
-    }
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vantorel-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a folder like " + pattern);
-    gLibrary->dir = pattern + "/";
-    gLibrary->generated = true;
-    gLibrary->facts = WriteLibrary(gLibrary->dir, *options);
+    gLibraryName = named && *named ? named : "mixed";
+    const char* dir = std::getenv("VANTOREL_BENCH_LIBRARY");
+    if (!dir || !*dir)
+        throw std::runtime_error(
+            "VANTOREL_BENCH_LIBRARY names no folder (vantorel-genlib writes one)");
+    gLibraryDir = std::string(dir) + "/";
 }
 
 } // namespace
@@ -72,7 +51,8 @@ std::vector<BenchCase> readCases() {
         std::istringstream fields(line);
         BenchCase row;
         fields >> row.name >> row.library >> row.count >> row.programs >> row.first >> row.second;
-        if ((!fields && !fields.eof()) || row.first.empty())
+        if ((!fields && !fields.eof()) || row.first.empty() ||
+            (row.runBy("window") && !row.second.empty()))
             throw std::runtime_error("malformed case: " + line);
         row.first = unescaped(row.first);
         row.second = unescaped(row.second);
@@ -81,34 +61,35 @@ std::vector<BenchCase> readCases() {
     return cases;
 }
 
-const BenchLibrary& benchLibrary() {
-    return *gLibrary;
+const std::string& benchLibraryDir() {
+    return gLibraryDir;
 }
 
-int benchmarkMain(int argc, char** argv, std::string_view program,
-                  const std::function<void(const BenchCase&)>& registerCase) {
+int benchmarkMain(int argc, char** argv, std::string_view program, const std::string& family,
+                  void (*time)(benchmark::State&, const BenchCase&)) {
     try {
-        makeLibrary();
+        findLibrary();
         int registered = 0;
-        for (const BenchCase& row : readCases())
-            if (row.library == gLibrary->name &&
-                ("," + row.programs + ",").find("," + std::string(program) + ",") !=
-                    std::string::npos)
-                registerCase(row), ++registered;
+        for (const BenchCase& row : readCases()) {
+            if (row.library != gLibraryName || !row.runBy(program))
+                continue;
+            benchmark::RegisterBenchmark((family + "/" + row.id()).c_str(), time, row)
+                ->Unit(benchmark::kMillisecond);
+            ++registered;
+        }
         if (registered == 0)
             throw std::runtime_error("bench/cases.txt has no " + std::string(program) +
-                                     " case on the library " + gLibrary->name);
+                                     " case on the library " + gLibraryName);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;
     }
-    benchmark::AddCustomContext("library", gLibrary->name);
+    benchmark::AddCustomContext("library", gLibraryName);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gLibrary.reset();
     return gWrongCount ? 1 : 0;
 }
 

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "librarygen.h"
-
 #include <benchmark/benchmark.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,31 +19,29 @@ struct BenchCase {
     std::string second;
 
     std::string id() const { return library + "/" + name; }
+    bool runBy(std::string_view program) const {
+        return ("," + programs + ",").find("," + std::string(program) + ",") != std::string::npos;
+    }
 };
 
 /// Every row of bench/cases.txt; throws std::runtime_error when the table
-/// cannot be read or a row is malformed.
+/// cannot be read or a row is malformed (a window case has one keyword:
+/// the window's box holds one).
 std::vector<BenchCase> readCases();
 
-/// The library the in-process benchmarks search: VANTOREL_BENCH_MIX names it
-/// as bench/cases.txt does (default "mixed"). It is generated into a
-/// temporary folder removed at exit, unless VANTOREL_BENCH_LIBRARY names a
-/// folder that holds it already (so that a suite can time other programs
-/// over the same files; `facts` are zeros then).
-struct BenchLibrary {
-    std::string name;
-    std::string dir; ///< ends with '/'
-    LibraryFacts facts;
-};
-const BenchLibrary& benchLibrary();
+/// The folder, ending with '/', that VANTOREL_BENCH_LIBRARY names: the
+/// library VANTOREL_BENCH_MIX names as bench/cases.txt does (default
+/// "mixed"), written by vantorel-genlib. bench/run.sh sets both, so that
+/// every program of a suite reads the same files.
+const std::string& benchLibraryDir();
 
-/// The main of a benchmark program: makes the library, calls `registerCase`
-/// for each of its cases that `program` runs, and runs the benchmarks the
-/// command line names. Gives 1 when the table or the library cannot be had,
-/// the library has no such case, or a case selected another count than its
-/// own (checkSelected).
-int benchmarkMain(int argc, char** argv, std::string_view program,
-                  const std::function<void(const BenchCase&)>& registerCase);
+/// The main of a benchmark program: registers `time` as FAMILY/LIBRARY/CASE
+/// (in milliseconds) for each case on the library that `program` runs, and
+/// runs the benchmarks the command line names. Gives 1 when the table cannot
+/// be read, no library is named or it has no such case, or a case selected
+/// another count than its own (checkSelected).
+int benchmarkMain(int argc, char** argv, std::string_view program, const std::string& family,
+                  void (*time)(benchmark::State&, const BenchCase&));
 
 /// Marks the benchmark failed when `selected` is not the case's count, so
 /// that a wrong answer is never reported as a time.

@@ -20,13 +20,11 @@ library=$(bench_library)
 bench_start search vantorel-genlib vantorel-search vantorel-timeit vantorel-floor
 search=$build/bench/vantorel-search floor=$build/bench/vantorel-floor
 grep --version | head -n 1 | grep -q "GNU grep" || bench_fail "grep is not GNU grep"
-cases_lines=$(bench_cases "$library" search)
-mapfile -t cases <<<"$cases_lines"
+bench_cases "$library" search
 bench_make_library "$library" "$work/library"
 mkdir "$work/empty" && : >"$work/empty/vtwzk.txt"
 bytes=$(cat "${files[@]}" | wc -c)
 
-ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
 inverse() { awk -v r="$1" 'BEGIN { printf "%.2f", 1 / r }'; } # a ratio X/ours as ours/X
 bench_note="$library library, $bytes bytes, $records records; $RUNS rounds after $WARMUP warm-up; $(nproc) processors"
 echo "Library: $library, ${#files[@]} files, $bytes bytes, $records records; $RUNS timed rounds after $WARMUP warm-up rounds."
@@ -37,32 +35,32 @@ echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 for row in "${cases[@]}"; do
     IFS=$'\t' read -r name count first second <<<"$row"
     bench_expect=("count $count" "$([[ -n $second ]] || echo "lines $count")")
-    figures_lines=$(LC_ALL=C bench_rounds "$search $work/library $first $second" \
-        "grep -c -i -F -e $first -- ${files[*]}" "$floor $work/library" "$floor --marks $work/library")
-    mapfile -t figures <<<"$figures_lines"
+    LC_ALL=C bench_rounds "$search $work/library $first $second" \
+        "grep -c -i -F -e $first -- ${files[*]}" "$floor $work/library" "$floor --marks $work/library"
     read -r ours_wall ours_cpu ours_rss _ <<<"${figures[0]}"
     read -r grep_wall grep_cpu _ grep_ratio grep_q1 grep_q3 _ <<<"${figures[1]}"
     read -r floor_wall _ floor_rss floor_ratio _ <<<"${figures[2]}"
     read -r marks_wall _ marks_rss marks_ratio _ <<<"${figures[3]}"
     ratio=$(inverse "$grep_ratio") spread="$(inverse "$grep_q3")-$(inverse "$grep_q1")"
     echo "| $name ($(printf '%b' "$first${second:+ $second}" | iconv -f GBK -t UTF-8)) | $count |" \
-        "$(ms "$ours_wall") | $(ms "$grep_wall") | $ratio ($spread) | $(ms "$floor_wall") |" \
-        "$(ms "$marks_wall") | $(inverse "$floor_ratio") | $(inverse "$marks_ratio") |" \
-        "$(ms "$ours_cpu") | $(ms "$grep_cpu") |"
+        "$(bench_ms "$ours_wall") | $(bench_ms "$grep_wall") | $ratio ($spread) | $(bench_ms "$floor_wall") |" \
+        "$(bench_ms "$marks_wall") | $(inverse "$floor_ratio") | $(inverse "$marks_ratio") |" \
+        "$(bench_ms "$ours_cpu") | $(bench_ms "$grep_cpu") |"
     echo "$name $ours_rss $floor_rss $marks_rss" >>"$work/peaks"
     bench_record "$library/$name" ours_over_grep "$ratio" ratio "$bench_note; quartiles $spread"
     bench_record "$library/$name" ours_over_floor "$(inverse "$floor_ratio")" ratio
     bench_record "$library/$name" ours_over_floor_marks "$(inverse "$marks_ratio")" ratio
     for figure in ours_wall grep_wall ours_cpu grep_cpu floor_wall marks_wall; do
-        bench_record "$library/$name" "${figure/marks/floor_marks}" "$(ms "${!figure}")" ms
+        bench_record "$library/$name" "${figure/marks/floor_marks}" "$(bench_ms "${!figure}")" ms
     done
     bench_record "$library/$name" selected "$count" count
 done
 
 # The growth of each search over the same program reading an empty library,
 # which is what the process costs anyway; medians.
-base=$(for ((i = 0; i < 11; ++i)); do "$build/bench/vantorel-timeit" "$search" "$work/empty" qUOKKA; done |
-    cut -d' ' -f3 | bench_median)
+bench_expect=("count 0")
+RUNS=11 WARMUP=0 bench_rounds "$search $work/empty qUOKKA"
+base=$(cut -d' ' -f3 <<<"${figures[0]}")
 per_byte() { awk -v p="$1" -v e="$base" -v b="$bytes" 'BEGIN { printf "%.2f", (p - e) * 1024 / b }'; }
 echo
 echo "Peak resident memory in KiB (medians); growth is the peak less the empty-library search's ($base); the files hold $bytes bytes."
@@ -76,5 +74,3 @@ while read -r name peak floor_peak marks_peak; do
 done <"$work/peaks"
 bench_record "$library" floor_growth_per_file_byte "$(per_byte "$floor_peak")" ratio
 bench_record "$library" floor_marks_growth_per_file_byte "$(per_byte "$marks_peak")" ratio
-echo
-echo "Recorded in $bench_records."

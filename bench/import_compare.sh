@@ -31,16 +31,15 @@ for kind in html:bookmarks.html:bookmarks json:Bookmarks:bookmarks sqlite:places
     said=$("$program/vantorel" --import "$file")
     [[ $said == *": $expected links into $member.txt"* ]] || bench_fail "the import said: $said"
     bench_expect=("count $expected")
-    figures_lines=$(bench_rounds "${python[*]} read $file" "$program/vantorel --import $file" \
-        "$build/bench/vantorel-search $program news")
-    mapfile -t figures <<<"$figures_lines"
+    bench_rounds "${python[*]} read $file" "$program/vantorel --import $file" \
+        "$build/bench/vantorel-search $program news"
     read -r py_wall _ py_rss _ <<<"${figures[0]}"
     read -r import_wall _ import_rss ratio q1 q3 cpu_ratio _ <<<"${figures[1]}"
     read -r search_wall _ <<<"${figures[2]}"
     search_ratio=$(awk -v s="$search_wall" -v i="$import_wall" 'BEGIN { printf "%.4f", s / i }')
     printf '| %s | %s | %.0f | %.0f | %.2f (%.2f-%.2f) | %.0f | %.2f |\n' "$kind" "$(stat -c %s "$file")" \
-        "$(bc -l <<<"$import_wall / 1000")" "$(bc -l <<<"$py_wall / 1000")" "$ratio" "$q1" "$q3" \
-        "$(bc -l <<<"$search_wall / 1000")" "$search_ratio"
+        "$(bench_ms "$import_wall")" "$(bench_ms "$py_wall")" "$ratio" "$q1" "$q3" \
+        "$(bench_ms "$search_wall")" "$search_ratio"
     bench_record "$kind" import_over_python "$ratio" ratio "$bench_note; wall; quartiles $q1-$q3"
     bench_record "$kind" import_over_python_cpu "$cpu_ratio" ratio "$bench_note; processor time"
     bench_record "$kind" import_wall "$import_wall" us
@@ -50,5 +49,3 @@ for kind in html:bookmarks.html:bookmarks json:Bookmarks:bookmarks sqlite:places
     bench_record "$kind" import_peak_rss "$import_rss" KiB
     bench_record "$kind" python_peak_rss "$py_rss" KiB
 done
-echo
-echo "Recorded in $bench_records."

@@ -27,17 +27,21 @@ bench_fail() {
     exit 1
 }
 
+# bench_help SCRIPT: the script's header comment, less its first line.
+bench_help() { awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$1"; }
+
 # bench_args MIN MAX "$@": answers --help with the calling script's header;
 # fails on any other option, or fewer than MIN or more than MAX arguments.
 bench_args() {
-    local min=$1 max=$2 help='NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }'
+    local min=$1 max=$2
     shift 2
-    [[ ${1-} != -h && ${1-} != --help ]] || { awk "$help" "$0" && exit 0; }
-    [[ ${1-} != -* && $# -ge $min && $# -le $max ]] || { awk "$help" "$0" >&2 && exit 2; }
+    [[ ${1-} != -h && ${1-} != --help ]] || { bench_help "$0" && exit 0; }
+    [[ ${1-} != -* && $# -ge $min && $# -le $max ]] || { bench_help "$0" >&2 && exit 2; }
 }
 
 # bench_start SUITE TARGET...: sets `build` (BUILD, or build-bench/ with the
-# targets built), the scratch folder `work` and the suite's records.
+# targets built), the scratch folder `work` and the suite's records; at
+# exit bench_end runs (a suite with an EXIT trap of its own calls it).
 bench_start() {
     bench_suite=$1
     shift
@@ -50,7 +54,7 @@ bench_start() {
         nice -n 5 cmake --build "$build" -j "${JOBS:-2}" --target "$@" >/dev/null
     fi
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    trap 'bench_end $?' EXIT
     bench_records=${RECORDS:-$bench_root/bench/records/$bench_suite.csv}
     bench_commit=$(bench_commit_of "$build")
     bench_date=$(date -u +%Y-%m-%dT%H:%M:%SZ)
@@ -58,6 +62,13 @@ bench_start() {
     bench_machine=${bench_machine:-unknown processor}
     [[ -s $bench_records || $bench_records == /dev/* ]] ||
         echo "commit,date,machine,suite,case,figure,value,unit,note" >"$bench_records"
+}
+
+# bench_end STATUS: removes the scratch folder; after a run that ended
+# well, says where the records went.
+bench_end() {
+    rm -rf "$work"
+    (($1)) || printf '\nRecorded in %s.\n' "$bench_records" >&2
 }
 
 # bench_commit_of BUILD: the commit of the tree BUILD was made from ("+" for
@@ -82,13 +93,17 @@ bench_record() {
 # bench_library: the library MIX and SEED name, as bench/cases.txt names it.
 bench_library() { echo "${MIX:-mixed}$([[ ${SEED:-1} == 1 ]] || echo ":$SEED")"; }
 
-# bench_cases LIBRARY PROGRAM: the cases on LIBRARY that PROGRAM runs, one a
-# line: name, count, keyword, second keyword or nothing, separated by tabs,
-# \xHH escapes kept (bench_rounds decodes them). Fails when there are none.
+# bench_cases LIBRARY PROGRAM [any]: sets `cases` to the cases on LIBRARY
+# that PROGRAM runs, one a line: name, count, keyword, second keyword or
+# nothing, separated by tabs, \xHH escapes kept (bench_rounds decodes them).
+# Fails when there are none, unless "any" allows none.
 bench_cases() {
-    awk -v l="$1" -v p="$2" -v OFS='\t' '!/^#/ && NF >= 5 && $2 == l && index("," $4 ",", "," p ",") {
-        print $1, $3, $5, $6; n++ } END { exit !n }' "$bench_root/bench/cases.txt" ||
-        bench_fail "bench/cases.txt has no $2 case on the library $1"
+    local lines
+    cases=()
+    lines=$(awk -v l="$1" -v p="$2" -v OFS='\t' '!/^#/ && NF >= 5 && $2 == l && index("," $4 ",", "," p ",") {
+        print $1, $3, $5, $6 }' "$bench_root/bench/cases.txt")
+    [[ -n $lines || ${3-} == any ]] || bench_fail "bench/cases.txt has no $2 case on the library $1"
+    [[ -z $lines ]] || mapfile -t cases <<<"$lines"
 }
 
 # bench_make_library LIBRARY DIR: writes it; sets `files` (what a search of
@@ -99,16 +114,32 @@ bench_make_library() {
     files=("$2/vtwzk.txt" "$2/vtml.txt" "$2"/links*.txt)
 }
 
-# Of the numbers on standard input, one a line: the median, the quartile Q,
-# and "median (q1-q3)" with DIGITS decimals.
-bench_median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-bench_quartile() { sort -g | awk -v q="$1" '{ v[NR] = $1 } END { print v[int(q * (NR - 1)) + 1] }'; }
-bench_stats() {
-    local values
-    values=$(cat)
-    printf "%.${1}f (%.${1}f-%.${1}f)" "$(bench_median <<<"$values")" \
-        "$(bench_quartile 0.25 <<<"$values")" "$(bench_quartile 0.75 <<<"$values")"
+# bench_enter_times BUILD LIBRARY DIR: "case ms" for each window case of
+# LIBRARY, written in DIR, from one run of BUILD's vantorel-windowbench
+# (Enter pressed until the rows are drawn; it checks each case's count).
+bench_enter_times() {
+    VANTOREL_BENCH_MIX=$2 VANTOREL_BENCH_LIBRARY=$3 "$1/bench/vantorel-windowbench" \
+        --benchmark_filter=EnterToList --benchmark_format=csv 2>"$work/bench.err" >"$work/bench.csv" ||
+        bench_fail "$1: $(grep -v '^[-0-9A-Z* ]' "$work/bench.err")"
+    # Google Benchmark's CSV: "BM_EnterToList/LIBRARY/CASE",iterations,real_time,...
+    awk -F, 'NR > 1 { gsub(/"/, "", $1); sub(/.*\//, "", $1); print $1, $3 }' "$work/bench.csv"
 }
+
+# Of the numbers on standard input, one a line: "median q1 q3", the median,
+# and "median (q1-q3)" with DIGITS decimals.
+bench_spread() {
+    sort -g | awk '{ v[NR] = $1 } END { median = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        print median, v[int(0.25 * (NR - 1)) + 1], v[int(0.75 * (NR - 1)) + 1] }'
+}
+bench_median() { bench_spread | cut -d' ' -f1; }
+bench_stats() {
+    local median_q1_q3
+    read -r -a median_q1_q3 < <(bench_spread)
+    printf "%.${1}f (%.${1}f-%.${1}f)" "${median_q1_q3[@]}"
+}
+
+# bench_ms MICROSECONDS: in milliseconds, two decimals.
+bench_ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
 
 # bench_rounds 'COMMAND 0' 'COMMAND 1' ...: whole processes timed in turn.
 # Each command line is split at blanks, then each word's \xHH escapes are
@@ -120,7 +151,7 @@ bench_stats() {
 #   count N   its first line is N (a search's count)
 #   lines N   the per-file counts it prints (grep -c) add up to N; status 1
 #             (no line matched) is allowed
-# Prints one line a command, medians:
+# Sets `figures` to one line a command, medians:
 #   wall_us cpu_us rss_kib wall_ratio wall_q1 wall_q3 cpu_ratio cpu_q1 cpu_q3
 # where a ratio is of that command over command 0 in one round, so that the
 # quartiles show the spread of the rounds, not of the machine's slow moments.
@@ -146,15 +177,15 @@ bench_rounds() {
             ((round < warmup)) || echo "$wall $cpu $rss" >>"$dir/$k"
         done
     done
-    local column figures ratios
+    local column median_q1_q3
+    figures=()
     for ((k = 1; k <= n; ++k)); do
-        figures=""
-        for column in 1 2 3; do figures+="$(cut -d' ' -f$column "$dir/$k" | bench_median) "; done
+        for column in 1 2 3; do figures[k - 1]+="$(cut -d' ' -f$column "$dir/$k" | bench_median) "; done
         for column in 1 2; do
-            ratios=$(paste -d' ' "$dir/1" "$dir/$k" | awk -v c=$column '{ print $(c + 3) / $c }')
-            figures+=$(printf '%.4f %.4f %.4f ' "$(bench_median <<<"$ratios")" \
-                "$(bench_quartile 0.25 <<<"$ratios")" "$(bench_quartile 0.75 <<<"$ratios")")
+            read -r -a median_q1_q3 < <(paste -d' ' "$dir/1" "$dir/$k" |
+                awk -v c=$column '{ print $(c + 3) / $c }' | bench_spread)
+            figures[k - 1]+=$(printf '%.4f %.4f %.4f ' "${median_q1_q3[@]}")
         done
-        echo "${figures% }"
+        figures[k - 1]=${figures[k - 1]% }
     done
 }

@@ -4,8 +4,7 @@
 //
 //   vantorel-maptime --map COMMAND [ARGUMENT...]
 //       waits for the first top-level window mapped (a window manager's
-//       frame counts), then at most 1 s more for the active window to
-//       change; prints "MAP ACTIVE", and ends the command (SIGTERM)
+//       frame counts); prints "MAP", and ends the command (SIGTERM)
 //   vantorel-maptime --active WINDOW COMMAND [ARGUMENT...]
 //       waits until WINDOW (hex or decimal id) is the active window and the
 //       command has ended; prints "ACTIVE ENDED STATUS"
@@ -66,7 +65,8 @@ int main(int argc, char** argv) {
     const xcb_atom_t active = vantorel::platform::internAtom(connection, "_NET_ACTIVE_WINDOW");
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-    const xcb_window_t activeBefore = activeWindow(connection, root, active); // also a round trip
+    activeWindow(connection, root,
+                 active); // a round trip: the events are asked for before the start
 
     const double start = nowMs();
     const pid_t child = ::fork();
@@ -83,12 +83,7 @@ int main(int argc, char** argv) {
     while (nowMs() - start < 10000) {
         if (activeMode && ended < 0 && ::waitpid(child, &status, WNOHANG) == child)
             ended = nowMs() - start;
-        // A window manager may leave a new window unfocused: then its
-        // activation is not waited for long.
-        const bool done = mapMode
-                              ? mapped >= 0 && (activated >= 0 || nowMs() - start > mapped + 1000)
-                              : activated >= 0 && ended >= 0;
-        if (done)
+        if (mapMode ? mapped >= 0 : activated >= 0 && ended >= 0)
             break;
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             const auto type = event->response_type & 0x7f;
@@ -96,11 +91,9 @@ int main(int argc, char** argv) {
                 reinterpret_cast<xcb_map_notify_event_t*>(event)->event == root)
                 mapped = nowMs() - start;
             if (type == XCB_PROPERTY_NOTIFY && activated < 0 &&
-                reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == active) {
-                const xcb_window_t now = activeWindow(connection, root, active);
-                if (activeMode ? now == target : now != activeBefore && now != XCB_WINDOW_NONE)
-                    activated = nowMs() - start;
-            }
+                reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == active &&
+                activeWindow(connection, root, active) == target)
+                activated = nowMs() - start;
             std::free(event);
         }
         pollfd ready{fd, POLLIN, 0};
@@ -109,7 +102,7 @@ int main(int argc, char** argv) {
     if (mapMode) {
         ::kill(child, SIGTERM);
         ::waitpid(child, &status, 0);
-        std::printf("%.2f %.2f\n", mapped, activated);
+        std::printf("%.2f\n", mapped);
     } else {
         std::printf("%.2f %.2f %d\n", activated, ended,
                     ended >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1);

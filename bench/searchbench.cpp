@@ -6,28 +6,29 @@
 
 #include "linkdata/search.h"
 
+#include <filesystem>
+
 namespace {
 
 using namespace vantorel;
 
 void searchCase(benchmark::State& bench, const bench::BenchCase& row) {
     LinkState state; // like the window's: kept across searches
-    state.ProgramDir = bench::benchLibrary().dir;
+    state.ProgramDir = bench::benchLibraryDir();
+    std::int64_t bytes = 0; // the library file, the catalog and the member files
+    for (const auto& file : std::filesystem::directory_iterator(state.ProgramDir))
+        if (file.path().filename() != "vtsy.txt")
+            bytes += static_cast<std::int64_t>(file.file_size());
     for (auto _ : bench) {
         SearchLibrary(state, row.first, row.second);
         benchmark::DoNotOptimize(state.ListCount);
     }
     bench::checkSelected(bench, row, state.ListCount);
-    bench.SetBytesProcessed(bench.iterations() *
-                            static_cast<std::int64_t>(bench::benchLibrary().facts.bytes));
+    bench.SetBytesProcessed(bench.iterations() * bytes);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench::benchmarkMain(argc, argv, "micro", [](const bench::BenchCase& row) {
-        benchmark::RegisterBenchmark(("BM_Search/" + row.id()).c_str(),
-                                     [row](benchmark::State& bench) { searchCase(bench, row); })
-            ->Unit(benchmark::kMillisecond);
-    });
+    return bench::benchmarkMain(argc, argv, "micro", "BM_Search", searchCase);
 }

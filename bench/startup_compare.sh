@@ -18,7 +18,7 @@ bench_start startup vantorel vantorel-barewindow vantorel-maptime
 maptime=$build/bench/vantorel-maptime bare=$build/bench/vantorel-barewindow
 source "$bench_root/tests/x11/xsession.sh"
 xs_start || bench_fail "no X session"
-trap 'xs_stop; rm -rf "$work"' EXIT
+trap 'status=$?; xs_stop; bench_end $status' EXIT
 # Two program folders with the sample data: one keeps a program running for
 # the second starts, the other is started cold each round.
 for folder in running cold; do
@@ -70,7 +70,7 @@ times() {
 # ratios CASE BASE FILE FIGURE: each round's time in FILE over BASE's map
 # time of the same round, rounds where either was not seen left out.
 ratios() {
-    paste "$times/$2" "$times/$3" | awk '$1 > 0 && $3 > 0 { print $3 / $1 }' >"$work/ratio"
+    paste "$times/$2" "$times/$3" | awk '$1 > 0 && $2 > 0 { print $2 / $1 }' >"$work/ratio"
     bench_stats 2 <"$work/ratio"
     bench_record "$1" "$4" "$(bench_median <"$work/ratio" | awk '{ printf "%.2f", $1 }')" ratio
 }
@@ -88,5 +88,3 @@ echo "| bare window with one line of text, mapped (the floor for any window with
 echo "| cold start, mapped | $(ratios cold-start bare cold mapped_over_bare) |"
 echo "| second start, running window active again | $(ratios second-start bare summon active_over_bare_mapped) |"
 echo "| cold start, mapped, against the window with one line of text | $(ratios cold-start text cold mapped_over_text) |"
-echo
-echo "Recorded in $bench_records."

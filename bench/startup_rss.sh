@@ -38,5 +38,3 @@ for name in vantorel bare-window; do
     bench_record "$name" rss "$rss" KiB
     bench_record "$name" rss_anon "$anon" KiB
 done
-echo
-echo "Recorded in $bench_records."

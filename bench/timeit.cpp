@@ -4,10 +4,10 @@
 // peak resident memory in KiB and the exit status. A pipe matters: GNU grep,
 // for one, stops at its first match when its output is /dev/null.
 //
-//   vantorel-timeit [--output FILE] COMMAND [ARGUMENT...]
+//   vantorel-timeit --output FILE COMMAND [ARGUMENT...]
 //
-// With --output, what the command printed is written to FILE afterwards, so
-// that a script can check it; otherwise it is dropped.
+// What the command printed is written to FILE afterwards, so that a script
+// can check it (/dev/null drops it).
 
 #include <cerrno>
 #include <chrono>
@@ -22,12 +22,11 @@
 extern char** environ;
 
 int main(int argc, char** argv) {
-    const bool keep = argc > 2 && std::strcmp(argv[1], "--output") == 0;
-    const int first = keep ? 3 : 1;
-    if (argc <= first) {
-        std::fprintf(stderr, "usage: %s [--output FILE] COMMAND [ARGUMENT...]\n", argv[0]);
+    if (argc < 4 || std::strcmp(argv[1], "--output") != 0) {
+        std::fprintf(stderr, "usage: %s --output FILE COMMAND [ARGUMENT...]\n", argv[0]);
         return 2;
     }
+    const int first = 3;
     int ends[2];
     posix_spawn_file_actions_t actions;
     if (::pipe(ends) != 0 || posix_spawn_file_actions_init(&actions) != 0) {
@@ -68,12 +67,10 @@ int main(int argc, char** argv) {
     }
     const auto wall = std::chrono::steady_clock::now() - start;
     posix_spawn_file_actions_destroy(&actions);
-    if (keep) {
-        std::FILE* file = std::fopen(argv[2], "wb");
-        if (!file || std::fwrite(output, 1, size, file) != size || std::fclose(file) != 0) {
-            std::perror(argv[2]);
-            return 1;
-        }
+    std::FILE* file = std::fopen(argv[2], "wb");
+    if (!file || std::fwrite(output, 1, size, file) != size || std::fclose(file) != 0) {
+        std::perror(argv[2]);
+        return 1;
     }
     std::free(output);
     const long long cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL +

@@ -15,21 +15,16 @@ bench_args 0 0 "$@"
 runs=${RUNS:-11}
 library=$(bench_library)
 bench_start window vantorel-genlib vantorel-windowbench vantorel-timeit
-cases_lines=$(bench_cases "$library" window)
-mapfile -t cases <<<"$cases_lines"
+bench_cases "$library" window
 bench_make_library "$library" "$work/library"
 
 for ((round = 0; round < runs; ++round)); do
-    VANTOREL_BENCH_MIX=$library VANTOREL_BENCH_LIBRARY=$work/library "$build/bench/vantorel-windowbench" \
-        --benchmark_filter="EnterToList/$library/" --benchmark_format=csv 2>"$work/bench.err" \
-        >"$work/bench.csv" || bench_fail "$(grep -v '^[-0-9A-Z* ]' "$work/bench.err")"
+    bench_enter_times "$build" "$library" "$work/library" >"$work/enter"
     for row in "${cases[@]}"; do
         IFS=$'\t' read -r name count first _ <<<"$row"
         bench_expect=("lines $count")
-        grep_us=$(LC_ALL=C RUNS=5 WARMUP=0 bench_rounds "grep -c -i -F -e $first -- ${files[*]}")
-        # Google Benchmark's CSV: name,iterations,real_time,...
-        echo "$(awk -F, -v n="\"BM_EnterToList/$library/$name\"" '$1 == n { print $3 }' \
-            "$work/bench.csv") ${grep_us%% *}" >>"$work/$name"
+        LC_ALL=C RUNS=5 WARMUP=0 bench_rounds "grep -c -i -F -e $first -- ${files[*]}"
+        echo "$(awk -v n="$name" '$1 == n { print $2 }' "$work/enter") ${figures[0]%% *}" >>"$work/$name"
     done
 done
 
@@ -47,5 +42,3 @@ for row in "${cases[@]}"; do
     bench_record "$library/$name" grep_wall "$grep_ms" ms
     bench_record "$library/$name" enter_over_grep "$ratio" ratio
 done
-echo
-echo "Recorded in $bench_records."

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <stdexcept>
 
 namespace {
 
@@ -19,7 +18,7 @@ using bench::BenchCase;
 
 void enterToList(benchmark::State& bench, const BenchCase& row) {
     LinkState state;
-    TForm1 form{state, bench::benchLibrary().dir};
+    TForm1 form{state, bench::benchLibraryDir()};
     form.show();
     QCoreApplication::processEvents();
     form.Edit1->setText(row.first); // the box's text is one keyword
@@ -40,11 +39,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return bench::benchmarkMain(argc, argv, "window", [](const BenchCase& row) {
-        if (!row.second.empty())
-            throw std::runtime_error(row.id() + ": the window searches one keyword");
-        benchmark::RegisterBenchmark(("BM_EnterToList/" + row.id()).c_str(),
-                                     [row](benchmark::State& bench) { enterToList(bench, row); })
-            ->Unit(benchmark::kMillisecond);
-    });
+    return bench::benchmarkMain(argc, argv, "window", "BM_EnterToList", enterToList);
 }
